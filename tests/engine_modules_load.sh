@@ -5,8 +5,11 @@
 # is built on), and nonlinear models map Ipopt and Bonmin (and the Cbc and Clp that Bonmin is
 # built on); each still solves to its optimum. With the library alone, without its modules,
 # a linear, integer or nonlinear solve ends with the library's "not available" error.
-# Usage: engine_modules_load.sh QUIRN-BINARY
+# Where the program carries its own C++ library (OWN-RUNTIME 1), a session that GLPK settles
+# never maps the shared libstdc++.
+# Usage: engine_modules_load.sh QUIRN-BINARY [OWN-RUNTIME]
 set -u
+own_runtime="${2:-0}"
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -42,6 +45,12 @@ check() {
 check linear "$lp" "clp" 12.00000
 check integer "${ip}TERSE\nGO\nQUIT\n" "glpk" 12.00000
 check integer_hurdle "${ip}SET HURDLE 10\nTERSE\nGO\nQUIT\n" "clp cbc" 12.00000
+if [ "$own_runtime" = 1 ]; then
+  run "${ip}TERSE\nGO\nQUIT\n"
+  if grep -q 'libstdc++' trace.txt; then
+    echo "integer: the shared libstdc++ was mapped"; grep 'libstdc++' trace.txt | head -n 3; status=1
+  fi
+fi
 check nonlinear "$nlp" "clp cbc nl" 0.5000000
 check nonlinear_integer "$minlp" "clp cbc nl" 1.160000
 
