@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,6 +14,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "language/lang.h"
 #include "language/reader.h"
@@ -579,9 +580,8 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
   m.nnz = nl;
   // names: every file name is at most its own length in the file, and defaults are short
   {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(name, ec);  // the file is not opened again
-    int64_t room = ec ? 0 : (int64_t)size;
+    struct stat st;  // the file is not opened again
+    int64_t room = (::stat(name, &st) == 0 && S_ISREG(st.st_mode)) ? (int64_t)st.st_size : 0;
     room += 16 * ((int64_t)nv + nc) + 512;
     std::unique_ptr<char[]> rbuf(new char[(size_t)room]), vbuf(new char[(size_t)room]);
     std::vector<char*> rptr((size_t)nc + 1), vptr((size_t)nv + 1);
