@@ -49,7 +49,8 @@ void getrtv_(Work& W, MasterRecord& L, int32_t v, int32_t& error) {
       getrtic_(L, prompt, n);
       break;
     }
-    getrsp_(L, prompt, n / 2);
+    // the prompt is shown for script input too, so a log records which value answered it
+    gettxt_(L, prompt, n / 2, L.LINBUF, L.MAXLIN, L.LINCUR, L.LINEND, 3);
     if (L.LINEND == 0 || L.LINCUR > L.LINEND) {
       error = 1;
       return;

@@ -18,12 +18,15 @@ void prompt_out(const char* prompt, int32_t npairs) {
   if (npairs > 1) PUTSNOCR_("\r\n");
 }
 
-// Reads one physical line from the current input into raw (NUL-terminated); result the
-// number of characters, or -1 when the outermost script ended (the caller sees no line)
+// Reads one physical line from the current input into raw (NUL-terminated), the prompt
+// shown for terminal input, and for script input too when anyin; result the number of
+// characters, or -1 when the outermost script ended (the caller sees no line)
 // and -2 at the end of terminal input. An over-long line keeps its first characters and
 // loses the rest of the physical line; skipped is then true when more than blanks were lost.
-int32_t read_line(MasterRecord& L, const char* prompt, int32_t npairs, char* raw, bool& skipped) {
+int32_t read_line(MasterRecord& L, const char* prompt, int32_t npairs, bool anyin, char* raw,
+                  bool& skipped) {
   skipped = false;
+  bool shown = false;  // the prompt is shown once, even when a script ends under it
   for (;;) {
     if (L.INUNIT == L.TRMIN) {
       prompt_out(prompt, npairs);
@@ -38,6 +41,10 @@ int32_t read_line(MasterRecord& L, const char* prompt, int32_t npairs, char* raw
       if (st != 1 && n > 0 && raw[n - 1] == '\r') raw[--n] = 0;  // a CR LF line ending
       if (n == 0 && st == -1) return -2;
       return n;
+    }
+    if (anyin && !shown) {
+      prompt_out(prompt, npairs);
+      shown = true;
     }
     int32_t n = 0;
     if (FGETLN_(raw, kLineMax + 2, L.INUNIT, n)) {
@@ -85,13 +92,13 @@ void gettxt_(MasterRecord& L, const char* prompt, int32_t npairs, char* line, in
   while (p <= len && line[p - 1] != ' ') ++p;
   while (p <= len && line[p - 1] == ' ') ++p;
   pos = p;
-  if (p <= len && !(line[p - 1] == L.COMCHR && mode == 1)) return;
+  if (p <= len && !(line[p - 1] == L.COMCHR && (mode & 1))) return;
 
   int32_t maxlin = L.MAXLIN < kLineMax ? (L.MAXLIN < 0 ? 0 : L.MAXLIN) : kLineMax;
   char raw[kLineMax + 3];
   for (;;) {
     bool skipped = false;
-    int32_t got = read_line(L, prompt, npairs, raw, skipped);
+    int32_t got = read_line(L, prompt, npairs, (mode & 2) != 0, raw, skipped);
     if (got < 0) {
       if (got == -2) L.INPEOF = 1;
       len = 0;
@@ -124,7 +131,7 @@ void gettxt_(MasterRecord& L, const char* prompt, int32_t npairs, char* line, in
     p = 1;
     while (line[p - 1] == ' ') ++p;
     pos = p;
-    if (!(line[p - 1] == L.COMCHR && mode == 1)) return;
+    if (!(line[p - 1] == L.COMCHR && (mode & 1))) return;
   }
 }
 

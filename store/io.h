@@ -72,6 +72,8 @@ FILE* trmerr_();
 int32_t lprint_(MasterRecord& L, int32_t unit, const char* line, int32_t len);
 int32_t lprint_(MasterRecord& L, int32_t unit, std::string_view line);
 int32_t lprintlf_(MasterRecord& L, int32_t unit, const char* line, int32_t len);
+// Prints len characters as they stand (no trimming, no cut) and a line feed.
+int32_t lprintas_(MasterRecord& L, int32_t unit, const char* line, int32_t len);
 int32_t blankl_(MasterRecord& L, int32_t unit, int32_t n);
 void hitcr_(MasterRecord& L, int32_t n);
 void brbpost_(MasterRecord& L, int32_t unused, const char* text);
@@ -82,7 +84,9 @@ void int2txt_(int32_t value, char* text, int32_t& len, int32_t flag = 0);
 // ---- console and script line input ---------------------------------------------------
 // Reads the next line from the innermost script or the terminal into line (at least
 // MAXLIN + 2 characters), unless a word remains after the one under pos. After a
-// terminal read that met end of input with nothing read, L.INPEOF is 1 (else 0).
+// terminal read that met end of input with nothing read, L.INPEOF is 1 (else 0). Mode
+// bit 1: a response (upper-cased, comment lines skipped); bit 2: the prompt is shown for
+// script input too; mode 0 reads a model line as typed.
 void gettxt_(MasterRecord& L, const char* prompt, int32_t npairs, char* line, int32_t limit,
              int32_t& pos, int32_t& len, int32_t mode);
 void getnum_(MasterRecord& L, int32_t& status, double& value);
