@@ -366,7 +366,8 @@ void getkf2_(Work& W, MasterRecord& L, char comchr, int32_t text, int32_t& pos, 
     int32_t p0 = pos;
     char c;
     for (;;) {
-      getkx3_(W, L, comchr, L.QUOTECH, text, pos, len, 0, c);
+      // blanks inside a quoted text are kept as typed; elsewhere a run reads as one blank
+      getkx3_(W, L, comchr, L.QUOTECH, text, pos, len, L.QUOTECH != NUL ? 1 : 0, c);
       if (pos > len || L.SYNTAX != 1 || c != comchr) break;
       // a row-syntax comment runs to the end of its line
       int32_t t = lineof(W, L, L.TEXTLINE, pos);

@@ -84,51 +84,53 @@ void closeall(Work& W, MasterRecord& L) {
   shutfi_(L);
 }
 
-// Prints one line of a record, cut into pieces where it is longer than a line.
-bool writepiece(MasterRecord& L, int32_t unit, const std::string& rec) {
-  const int32_t n = (int32_t)rec.size();
+// Prints one line of a record, cut into pieces at blanks where it is longer than a line;
+// each piece but the line's last loses its trailing blanks, and the last keeps them
+// unless trim.
+bool writeline(MasterRecord& L, int32_t unit, const char* text, int32_t n, bool trim) {
   const int32_t maxlin = 200;
   int32_t s = 0;
-  do {
-    int32_t len = n - s;
-    if (len > maxlin) {
-      int32_t e = std::min(s + L.LINLEN, n);  // one past the stretch
-      int32_t b = e - 1;
-      while (b >= s && rec[b] != ' ') --b;
-      len = (b >= s ? b + 1 : e) - s;
-    }
-    std::vector<char> line((size_t)std::max(len, 202) + 1, ' ');
-    std::memcpy(line.data(), rec.data() + s, (size_t)len);
-    line.back() = 0;
-    int32_t keep = L.LINLEN;
-    L.LINLEN = maxlin;
-    int32_t r = lprintlf_(L, unit, line.data(), std::max(len, 1));
-    L.LINLEN = keep;
-    if (r < 0) return false;
-    s += len;
-  } while (s < n);
-  return true;
+  while (n - s > maxlin) {
+    int32_t e = std::min(s + L.LINLEN, n);  // one past the stretch
+    int32_t b = e - 1;
+    while (b >= s && text[b] != ' ') --b;
+    int32_t len = (b >= s ? b + 1 : e) - s;
+    while (len > 0 && text[s + len - 1] == ' ') --len;
+    if (lprintas_(L, unit, text + s, len) < 0) return false;
+    s = b >= s ? b + 1 : e;
+  }
+  int32_t len = n - s;
+  if (trim)
+    while (len > 0 && text[s + len - 1] == ' ') --len;
+  return lprintas_(L, unit, text + s, len) >= 0;
 }
 
-// Writes one record of a code statement: its line breaks end lines, and a break at its
-// end ends the last line rather than adding an empty one.
+// Writes one record of a code statement: its characters as they are, each line end of
+// @NEWLINE (a CR LF pair) as a line feed, then the record's own line end; only the
+// record's trailing blanks fall away, and a record of nothing but blanks is one blank.
 bool writerecord(MasterRecord& L, int32_t unit, const std::string& rec) {
+  std::string text;
+  text.reserve(rec.size());
+  for (size_t i = 0; i < rec.size(); ++i)
+    if (!(rec[i] == '\r' && i + 1 < rec.size() && rec[i + 1] == '\n')) text += rec[i];
+  if (text.find_first_not_of(' ') == std::string::npos) return lprintas_(L, unit, " ", 1) >= 0;
   size_t s = 0;
-  while (s < rec.size()) {
-    size_t e = rec.find('\n', s);
-    size_t stop = e == std::string::npos ? rec.size() : e;
-    size_t cut = stop > s && rec[stop - 1] == '\r' ? stop - 1 : stop;
-    if (!writepiece(L, unit, rec.substr(s, cut - s))) return false;
-    if (e == std::string::npos) break;
+  for (;;) {
+    size_t e = text.find('\n', s);
+    bool last = e == std::string::npos;
+    size_t stop = last ? text.size() : e;
+    if (!writeline(L, unit, text.data() + s, (int32_t)(stop - s), last)) return false;
+    if (last) return true;
     s = e + 1;
   }
-  return true;
 }
 
-// Writes the items the interpreter left, one record per flush. False when a write failed.
+// Writes the items the interpreter left as one record: the statement's line breaks come
+// from its @NEWLINE texts, not from the flushes of a @WRITEFOR's loop. False when a write
+// failed.
 bool writeitems(Work& W, MasterRecord& L, int32_t unit) {
+  if (L.ORBITEMS < 1) return true;
   std::string rec;
-  int32_t taken = 0, flush = 1;
   for (int32_t i = 1; i <= L.ORBITEMS; ++i) {
     int32_t pos = bgeti(W, L, L.ORBPOS, i);
     if (bgeti(W, L, L.ORBKND, i) == 1) {
@@ -142,17 +144,8 @@ bool writeitems(Work& W, MasterRecord& L, int32_t unit) {
       len = std::max(0, std::min(len, 15));
       rec.append(t + 15 - len, (size_t)len);
     }
-    // a record ends where a flush of the interpreter ended (by the write count when the
-    // flushes were not recorded); items left after the last complete record are written too
-    bool last = L.ORBFLUSHN > 0 ? (flush <= L.ORBFLUSHN && i == bgeti(W, L, L.ORBAUX, flush)) : ++taken == L.ORBWRITES;
-    if (last || i == L.ORBITEMS) {
-      while (flush <= L.ORBFLUSHN && bgeti(W, L, L.ORBAUX, flush) <= i) ++flush;  // empty flushes too
-      if (!writerecord(L, unit, rec)) return false;
-      rec.clear();
-      taken = 0;
-    }
   }
-  return true;
+  return writerecord(L, unit, rec);
 }
 
 // One column of a @TEXT table: texts by line (one text on every line for a literal), or

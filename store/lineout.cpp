@@ -36,6 +36,11 @@ int32_t lprintlf_(MasterRecord& L, int32_t unit, const char* line, int32_t len) 
   return lprint_(L, unit, line, len);
 }
 
+int32_t lprintas_(MasterRecord& L, int32_t unit, const char* line, int32_t len) {
+  int32_t r = writeln(L, unit, line, len < 0 ? 0 : len);
+  return r < 0 ? r : 32;
+}
+
 // Prints n blank lines; 1 when nothing was printed.
 int32_t blankl_(MasterRecord& L, int32_t unit, int32_t n) {
   int32_t r = 1;
