@@ -49,9 +49,8 @@ bool stopped(Work& W, MasterRecord& L) {
 
 // The message of a failed CALC statement; false always.
 bool calcfail(Work& W, MasterRecord& L, int32_t c, int32_t line) {
-  // running out of storage and an arithmetic fault have messages of their own
+  // running out of storage has a message of its own (c + 63 would be a warning)
   int32_t m = c == 3 ? 62
-              : c == 6 ? 77
               : c >= 1 && c <= 12 ? c + 63
               : c == 13       ? 85
               : c == 14       ? 135
@@ -62,6 +61,7 @@ bool calcfail(Work& W, MasterRecord& L, int32_t c, int32_t line) {
               : c == 145      ? 226
                               : 172;
   if (c == 18) L.ERRARG = line;
+  if (c == 6) L.ERRARG = L.STMTCNT;  // an arithmetic fault names the statement's number
   errmsh_(W, L, m);
   return false;
 }
