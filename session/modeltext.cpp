@@ -14,8 +14,8 @@ namespace {
 constexpr int32_t MAXLINES = 2147483639;   // most lines a model may have
 constexpr int32_t MAXCHARS = 1073741820;   // the text stays below this many characters
 constexpr int32_t LINEBUF = 232;  // a model line as read: MAXLIN + 16 characters and more
-// an output line of a listing: a blank, two blanks, ten digits and "]", a line of up to
-// MODMAX characters and the two characters the scrambled form adds
+// an output line of a listing: a blank, two blanks, ten digits and "]", a stored line of
+// up to 200 characters and the two characters the scrambled form adds (and some slack)
 constexpr int32_t OUTBUF = 1 + 2 + 10 + 1 + 200 + 2 + 8;
 
 // Used characters of the stored text.

@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cstdlib>
 
 namespace {
 EditLine* g_el = nullptr;
@@ -35,11 +35,19 @@ int readbyte(EditLine*, wchar_t* c) {
   }
 }
 
+// At exit the terminal gets back the settings it had before the editor, also when the
+// session ends while a line is being read.
+void restore() {
+  if (g_el) el_end(g_el);
+  g_el = nullptr;
+}
+
 // Makes the editor and its history at the first line.
 bool setup() {
   if (g_el) return true;
   g_el = el_init("quirn", stdin, stdout, stderr);
   if (!g_el) return false;
+  std::atexit(restore);
   g_hist = history_winit();
   if (g_hist) {
     HistEventW ev;
