@@ -63,10 +63,18 @@ struct Console {
   }
   std::string output() { return slurp(out); }
   std::string echo() { return slurp(err); }
-  // Reads one line the way the command reader does.
+  // Reads one line the way the command reader does (mode 0: the model entry, into a line
+  // of its own, which must hold MAXLIN + 16 characters).
   std::string read(int32_t mode = 1) {
     L.LINEND = 0;
     L.LINCUR = 0;
+    if (mode == 0) {
+      char line[240];
+      int32_t pos = 0, len = 0;
+      gettxt_(L, ": ", 1, line, 200, pos, len, mode);
+      L.LINCUR = pos;
+      return std::string(line, (size_t)len);
+    }
     gettxt_(L, ": ", 1, L.LINBUF, 200, L.LINCUR, L.LINEND, mode);
     return std::string(L.LINBUF, (size_t)L.LINEND);
   }
