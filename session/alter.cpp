@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int32_t WORKAREA = 300;  // old string, new string and result line together
+constexpr int32_t MAXLINE = 200;   // longest model line, as model entry keeps it
 }  // namespace
 
 // The character upper-cased ("a".."z" only).
@@ -223,7 +224,9 @@ void altbos_(Work& W, MasterRecord& L) {
   getstr_(L, neu, delim, newlen);
   if (newlen < 0) return errmsh_(W, L, 61);
   char result[WORKAREA + 1];
+  // a line stays within what a typed line may hold, so that SAVE and TAKE carry it whole
   int32_t limit = WORKAREA - oldlen - newlen;
+  if (limit > MAXLINE) limit = MAXLINE;
   bool nomem = false;
   std::vector<int32_t> changed;
   if (!alterall(W, L, first, last, old, oldlen, neu, newlen, limit, changed)) {

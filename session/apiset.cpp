@@ -20,10 +20,13 @@ void apiput(Work& W, const MasterRecord& L, int32_t k, double v) {
   dput(W, (int64_t)L.START[L.APIBLK] + 2 * (int64_t)(k - 1), v);
 }
 
-// The response of a question that must be asked again: the message, the rest of the line dropped.
-void refuse(Work& W, MasterRecord& L, int32_t msg) {
+// A refused response: the message, the rest of the line dropped. True when the question is
+// asked again, which only a user at the terminal is: the next lines of a script are its
+// commands, never answers, so there the command ends.
+bool refuse(Work& W, MasterRecord& L, int32_t msg) {
   errmsh_(W, L, msg);
   L.LINEND = 0;
+  return L.INUNIT == L.TRMIN && FTTYIN_() == 1;
 }
 
 }  // namespace
@@ -101,19 +104,20 @@ void setapicom_(Work& W, MasterRecord& L) {
         blankl_(L, L.OUTUNIT, 1);
         return;
       }
-      refuse(W, L, 228);
+      if (!refuse(W, L, 228)) return;
       continue;
     }
     if (v > MAXINT) v = MAXINT;
     if (!(v >= 1.0) || v != std::floor(v)) {
-      refuse(W, L, 228);
+      if (!refuse(W, L, 228)) return;
       continue;
     }
     id = (int32_t)v;
-    // an identifier the library does not know would only fail at every later solve
+    // an identifier the library does not know would only fail at every later solve: the
+    // command ends, wherever the answer came from
     if (upcalls_().apiknown && upcalls_().apiknown(L, id) == 0) {
       refuse(W, L, 228);
-      continue;
+      return;
     }
     break;
   }
@@ -131,7 +135,7 @@ void setapicom_(Work& W, MasterRecord& L) {
     if (std::memcmp(word, "INT ", 4) == 0) type = 0;
     else if (std::memcmp(word, "DOUBLE ", 7) == 0) type = 1;
     if (type >= 0) break;
-    refuse(W, L, 229);
+    if (!refuse(W, L, 229)) return;
   }
   double value = 0.0;
   for (;;) {
@@ -142,7 +146,7 @@ void setapicom_(Work& W, MasterRecord& L) {
     getsgn_(L, sign);
     getnumcap_(L, st, v);
     if (st != 0) {
-      refuse(W, L, 230);
+      if (!refuse(W, L, 230)) return;
       continue;
     }
     if (sign < 0.0) v = -v;
@@ -150,7 +154,7 @@ void setapicom_(Work& W, MasterRecord& L) {
       if (v > MAXINT) v = MAXINT;
       if (v < -MAXINT) v = -MAXINT;
       if (v != std::floor(v)) {
-        refuse(W, L, 230);
+        if (!refuse(W, L, 230)) return;
         continue;
       }
     }

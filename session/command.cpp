@@ -186,15 +186,16 @@ void dosolu(Work& W, MasterRecord& L, int32_t all) {
   if (up.solution) up.solution(W, L, all, text, tlen, name, nlen);
 }
 
-// SAVE: writes the model text to a file (scrambled while the model is hidden).
+// SAVE: writes the model text to a file (scrambled while the model is hidden); the old
+// file stays as it was unless the whole text was written.
 void dosave(Work& W, MasterRecord& L) {
   int32_t h = 0;
   lunget2_(L, h, 2);
   if (h == 0) return errmsh_(W, L, 195);
-  int32_t saved = L.OUTUNIT;
-  L.OUTUNIT = h;
-  look2_(W, L, 1, L.MODLINES, L.HIDDEN, L.KPASSW, QFALSE);
-  L.OUTUNIT = saved;
+  if (save2_(W, L, h, L.HIDDEN, L.KPASSW) != 0) {
+    FDROP_(h);
+    return errmsh_(W, L, 195);
+  }
   if (FCLOSE_(h) != 0) {
     FDROP_(h);
     errmsh_(W, L, 195);
@@ -362,6 +363,7 @@ void commnd_(Work& W, MasterRecord& L, int32_t& status) {
     L.LINEND = 0;
     L.LINCUR = 0;
     L.LINCNT = 0;
+    L.PAGESTOP = 0;
     duincm_(L, 0);
     L.USRPST = 0;  // no @USER answer pending
     L.APIRPTD = 0;  // a refused custom parameter is reported once per command

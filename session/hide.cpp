@@ -28,9 +28,9 @@ double cpusec_() { return g_clock(); }
 
 void setcpuclock_(double (*clock)()) { g_clock = clock ? clock : realclock; }
 
-// Scrambles a 200-character line (room for 202) in place with key character k.
-void lkrypt_(unsigned char* line, int32_t k, int32_t& chain, int32_t n) {
-  int32_t len = 200;
+// Scrambles a line of size characters (room for two more) in place with key character k.
+void lkrypt_(unsigned char* line, int32_t k, int32_t& chain, int32_t n, int32_t size) {
+  int32_t len = size;
   while (len > 0 && line[len - 1] == ' ') --len;
   int32_t c0 = chain, c = chain;
   for (int32_t i = 0; i < len; ++i) {

@@ -13,7 +13,10 @@ namespace {
 
 constexpr int32_t MAXLINES = 2147483639;   // most lines a model may have
 constexpr int32_t MAXCHARS = 1073741820;   // the text stays below this many characters
-constexpr int32_t LINEBUF = 204;
+constexpr int32_t LINEBUF = 232;  // a model line as read: MAXLIN + 16 characters and more
+// an output line of a listing: a blank, two blanks, ten digits and "]", a stored line of
+// up to 200 characters and the two characters the scrambled form adds (and some slack)
+constexpr int32_t OUTBUF = 1 + 2 + 10 + 1 + 200 + 2 + 8;
 
 // Used characters of the stored text.
 int32_t used(const Work& W, const MasterRecord& L) { return lixget(W, L, L.MODLINES + 1) - 1; }
@@ -192,12 +195,13 @@ void getmod_(int32_t mode, Work& W, MasterRecord& L, int32_t hidden, int32_t key
   for (;;) {
     int32_t pos = 0, len = 0;
     gettxt_(L, L.PROMPT1, 1, line, L.MAXLIN, pos, len, 0);
+    bool cut = L.INPLOST == 1;
     if (len <= 0) {
+      if (cut) errmsh_(W, L, 3);
       if (L.INPEOF == 1) break;  // no more input: the entry ends
       if (!storeline(W, L, line, 0)) break;
       continue;
     }
-    if (len > 200) len = 200;
     if (isend(line, len, endkw)) {
       ended = true;
       break;
@@ -231,6 +235,17 @@ void getmod_(int32_t mode, Work& W, MasterRecord& L, int32_t hidden, int32_t key
       while (m > 0 && s[m - 1] == ' ') --m;
       if (m == 0) n = 0;
     }
+    // the limit holds for the line itself, not for a listing's prefix before it
+    int32_t maxlin = L.MAXLIN < 200 ? (L.MAXLIN < 0 ? 0 : L.MAXLIN) : 200;
+    if (int32_t bad = ctlbyte_(L, s, n); bad > 0) {
+      ctlrefuse_(L, s[bad - 1]);
+      continue;
+    }
+    if (n > maxlin) {
+      n = maxlin;
+      cut = true;
+    }
+    if (cut) errmsh_(W, L, 3);
     if (!storeline(W, L, s, n)) {
       skiprest(L);
       break;
@@ -251,21 +266,38 @@ void prtlnm_(MasterRecord&, int32_t line, int32_t width, char* out, int32_t) {
   out[k] = ']';
 }
 
-void look2_(Work& W, MasterRecord& L, int32_t first, int32_t last, int32_t hidden, const char* key,
-            int32_t heading) {
-  if (!hasmodel_(L)) return;
+namespace {
+// Lists lines first..last on unit; hidden 1 writes the scrambled form. With whole set (a
+// file) every line is written as it is, however long; otherwise a line that does not fit
+// the width gets message 113 and ends the listing. False when the listing stopped short
+// or a write failed.
+bool listing(Work& W, MasterRecord& L, int32_t unit, int32_t first, int32_t last, int32_t hidden,
+             const char* key, int32_t heading, bool whole) {
+  if (!hasmodel_(L)) return true;
   if (first < 1) first = 1;
   if (last > L.MODLINES) last = L.MODLINES;
-  if (first > last) return;
+  if (first > last) return true;
+  bool ok = true;
+  // one output line: cut to the width on a listing, whole in a file; trailing blanks dropped
+  auto put = [&](const unsigned char* t, int32_t n) {
+    const char* c = reinterpret_cast<const char*>(t);
+    if (!whole) {
+      if (lprint_(L, unit, c, n) < 0) ok = false;
+      return;
+    }
+    while (n > 1 && c[n - 1] == ' ') --n;
+    if (FWRITELN_(c, n < 1 ? 1 : n, unit) < 0) ok = false;
+  };
   // the hidden form always has its heading and end line: only HMODEL can read it back
   bool head = (L.SYNTAX != 1 || hidden == 1) && (heading != 0 || (first == 1 && last == L.MODLINES));
-  if (head) lprint_(L, L.OUTUNIT, std::string_view(hidden == 1 ? " HMODEL:" : " MODEL:"));
+  const unsigned char* mtitle = reinterpret_cast<const unsigned char*>(hidden == 1 ? " HMODEL:" : " MODEL:");
+  if (head) put(mtitle, hidden == 1 ? 8 : 7);
   int32_t width = ndigits(last);
   int32_t prefix = L.SYNTAX == 1 ? 0 : width + 3;
   int32_t room = L.LINLEN - (hidden == 1 ? 2 : 0);
   int32_t chain = 0, nscr = 0, seed = 0;
   if (hidden == 1) seed = (int32_t)((int64_t)(100.0 * cpusec_()) % 225) + 30;
-  unsigned char buf[LINEBUF + 8];
+  unsigned char buf[OUTBUF];
   // scrambles one output line (held in buf, n characters) and prints it
   auto emit = [&](int32_t n) {
     if (hidden == 1) {
@@ -273,21 +305,23 @@ void look2_(Work& W, MasterRecord& L, int32_t first, int32_t last, int32_t hidde
       ++nscr;
       int32_t k = nscr == 1 ? seed : (unsigned char)key[(nscr - 2) % 8];
       while (n > 0 && buf[n - 1] == ' ') --n;
-      lkrypt_(buf, k, chain, nscr);
+      lkrypt_(buf, k, chain, nscr, n);
       n += 2;
     }
-    lprint_(L, L.OUTUNIT, std::string_view(reinterpret_cast<const char*>(buf), (size_t)n));
+    put(buf, n);
   };
-  for (int32_t k = first; k <= last; ++k) {
+  for (int32_t k = first; k <= last && ok; ++k) {
     int32_t a = lixget(W, L, k), b = lixget(W, L, k + 1);
     int32_t n = b - a;
-    if (prefix + n >= room || 1 + prefix + n > LINEBUF) {
+    if ((!whole && prefix + n >= room) || 1 + prefix + n + 2 > OUTBUF) {
       L.ERRARG = k;
       errmsh_(W, L, 113);
-      return;
+      return false;
     }
     int32_t m = 0;
-    buf[m++] = ' ';
+    // a clear row-syntax line goes to a file as it is: the listing's blank before it would
+    // be read back as part of the line
+    if (!(whole && L.SYNTAX == 1 && hidden != 1)) buf[m++] = ' ';
     if (L.SYNTAX != 1) {
       buf[m++] = ' ';
       buf[m++] = ' ';
@@ -297,13 +331,24 @@ void look2_(Work& W, MasterRecord& L, int32_t first, int32_t last, int32_t hidde
     for (int32_t p = a; p < b; ++p) buf[m++] = (unsigned char)txtget(W, L, p);
     emit(m);
   }
-  if (!head) return;
+  if (!ok || !head) return ok;
   if (hidden == 1)
     while (nscr < 9) {
       buf[0] = ' ';
       emit(1);
     }
-  lprint_(L, L.OUTUNIT, std::string_view(" END"));
+  put(reinterpret_cast<const unsigned char*>(" END"), 4);
+  return ok;
+}
+}  // namespace
+
+void look2_(Work& W, MasterRecord& L, int32_t first, int32_t last, int32_t hidden, const char* key,
+            int32_t heading) {
+  listing(W, L, L.OUTUNIT, first, last, hidden, key, heading, false);
+}
+
+int32_t save2_(Work& W, MasterRecord& L, int32_t unit, int32_t hidden, const char* key) {
+  return listing(W, L, unit, 1, L.MODLINES, hidden, key, 0, true) ? 0 : 1;
 }
 
 void deline_(Work& W, MasterRecord& L, int32_t first, int32_t last) {

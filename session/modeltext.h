@@ -43,6 +43,9 @@ void getmod_(int32_t mode, Work& W, MasterRecord& L, int32_t hidden, int32_t key
 // Lists lines first..last on OUTUNIT; hidden 1 writes the scrambled form with the 8-character key.
 void look2_(Work& W, MasterRecord& L, int32_t first, int32_t last, int32_t hidden, const char* key,
             int32_t heading);
+// Writes the whole text to the file unit in the form MODEL (HMODEL when hidden is 1)
+// reads back: every line whole, whatever the width. 0, or 1 when a write failed.
+int32_t save2_(Work& W, MasterRecord& L, int32_t unit, int32_t hidden, const char* key);
 // Writes the line number right-aligned in width characters and "]" into out.
 void prtlnm_(MasterRecord& L, int32_t line, int32_t width, char* out, int32_t flag);
 void deline_(Work& W, MasterRecord& L, int32_t first, int32_t last);
@@ -70,7 +73,7 @@ void shiftk_(char& out, int32_t n, char c);
 void insrtl_(Work& W, MasterRecord& L, const char* text, int32_t length, int32_t lnum, int32_t& status);
 
 // ---- hidden text (hide.cpp) ----
-void lkrypt_(unsigned char* line, int32_t key, int32_t& chain, int32_t count);
+void lkrypt_(unsigned char* line, int32_t key, int32_t& chain, int32_t count, int32_t size = 200);
 void ldkryp_(unsigned char* line, int32_t length, int32_t& chain, int32_t& key, int32_t count);
 // The process CPU time in seconds; tests may install their own clock.
 double cpusec_();

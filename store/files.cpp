@@ -1,5 +1,6 @@
 // Text-file and console primitives: a table of open streams named by small integers,
 // and plain terminal output and input.
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include "store/hooks.h"
 #include "store/io.h"
+#include "store/lineedit.h"
 #include "store/slots.h"
 
 namespace {
@@ -429,6 +431,55 @@ char* FGETSTD_(char* buf, int32_t n, int32_t* status) {
   if (n >= 0) buf[k] = 0;
   if (status) *status = st;
   return buf;
+}
+
+int32_t FTTYIN_() { return isterminal(tin()) ? 1 : 0; }
+
+// True while the user has pressed Ctrl-C (for the line editor, which polls it).
+static int interrupted() {
+  int32_t f = 0;
+  userinterrupt_(f);
+  return f;
+}
+
+QuirnEditLine lineeditor_() {
+  static bool asked = false;
+  static QuirnEditLine editor = nullptr;
+  if (asked) return editor;
+  asked = true;
+  if (tin() != stdin || trmout_() != stdout || !isterminal(stdin) || ::isatty(STDOUT_FILENO) != 1) return nullptr;
+  char exe[4096];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 32);
+  if (n <= 0) return nullptr;
+  exe[n] = 0;
+  char* slash = std::strrchr(exe, '/');
+  if (!slash) return nullptr;
+  std::strcpy(slash + 1, "libquirn_edit.so");
+  void* h = ::dlopen(exe, RTLD_NOW | RTLD_LOCAL);
+  if (h) editor = reinterpret_cast<QuirnEditLine>(::dlsym(h, "quirn_editline"));
+  return editor;
+}
+
+int32_t FGETEDIT_(const char* prompt, char* buf, int32_t n, int32_t* status) {
+  QuirnEditLine editor = lineeditor_();
+  std::fflush(trmout_());
+  interruptibleread_(true);
+  int lost = 0;
+  int r = editor(prompt, buf, n, &lost, interrupted);
+  interruptibleread_(false);
+  if (r == -2) {
+    clearinterrupt_();
+    *status = 2;
+    buf[0] = 0;
+    return 0;
+  }
+  if (r < 0) {
+    *status = -1;
+    buf[0] = 0;
+    return 0;
+  }
+  *status = lost ? 1 : 0;
+  return r;
 }
 
 // Drops the rest of the current terminal line, its line feed included; 1 when more than

@@ -52,7 +52,12 @@ int32_t PUTLN_(const char* text, int32_t n);                  // n characters an
 // the line is still pending, -1 end of input was reached, 2 Ctrl-C broke off the line
 // typed at a terminal (buf is empty).
 char* FGETSTD_(char* buf, int32_t n, int32_t* status = nullptr);
-int32_t FSKIPSTD_();                                          // the same for the terminal line
+// The same with line editing (lineeditor_() must have given an editor), prompt shown by
+// the editor; the result is the count stored, and status 1 says that more than blanks of
+// the line were dropped.
+int32_t FGETEDIT_(const char* prompt, char* buf, int32_t n, int32_t* status);
+int32_t FSKIPSTD_();
+int32_t FTTYIN_();                                            // 1 when the terminal input is a terminal                                          // the same for the terminal line
 int32_t SPRINTF_(char* dest, const char* format, double value);
 void AddZero(char* name);                                     // first blank or NUL becomes NUL
 // Binary file routines.
@@ -89,6 +94,15 @@ void int2txt_(int32_t value, char* text, int32_t& len, int32_t flag = 0);
 // script input too; mode 0 reads a model line as typed.
 void gettxt_(MasterRecord& L, const char* prompt, int32_t npairs, char* line, int32_t limit,
              int32_t& pos, int32_t& len, int32_t mode);
+// A command line or an answer (mode 1 and above) that loses characters past MAXLIN, or
+// holds a control character other than TAB, is refused whole with message 3 or 239: the
+// caller sees no line and L.INPLOST is 1. A model line (mode 0) keeps up to MAXLIN + 16
+// characters, room for a listing's line-number prefix and the scrambled form, and
+// L.INPLOST is 1 when more was lost: the model entry applies the limit and the checks.
+// Position (1-based) of the first control character of s other than TAB and NUL, or 0.
+int32_t ctlbyte_(const MasterRecord& L, const char* s, int32_t n);
+// Message 239: the line holding control character c, shown as ^ and a letter, is refused.
+void ctlrefuse_(MasterRecord& L, char c);
 void getnum_(MasterRecord& L, int32_t& status, double& value);
 void getnumcap_(MasterRecord& L, int32_t& status, double& value);  // above BIGNUM reads as BIGNUM
 void getsgn_(MasterRecord& L, double& sign);

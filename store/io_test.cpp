@@ -63,10 +63,18 @@ struct Console {
   }
   std::string output() { return slurp(out); }
   std::string echo() { return slurp(err); }
-  // Reads one line the way the command reader does.
+  // Reads one line the way the command reader does (mode 0: the model entry, into a line
+  // of its own, which must hold MAXLIN + 16 characters).
   std::string read(int32_t mode = 1) {
     L.LINEND = 0;
     L.LINCUR = 0;
+    if (mode == 0) {
+      char line[240];
+      int32_t pos = 0, len = 0;
+      gettxt_(L, ": ", 1, line, 200, pos, len, mode);
+      L.LINCUR = pos;
+      return std::string(line, (size_t)len);
+    }
     gettxt_(L, ": ", 1, L.LINBUF, 200, L.LINCUR, L.LINEND, mode);
     return std::string(L.LINBUF, (size_t)L.LINEND);
   }
@@ -160,22 +168,29 @@ TEST(Gettxt, LinesTabsCommentsAndOverlongLines) {
   EXPECT_EQ(t.read(), "  GO NOW");
   EXPECT_EQ(std::string(t.L.LINRAW, 8), "  go now");
   EXPECT_EQ(t.L.LINCUR, 3);
-  EXPECT_EQ(t.read(), std::string(199, 'A') + "B");
-  EXPECT_EQ(t.read(), "NEXT ONE");  // the rest of the long line and the comment are gone
+  EXPECT_EQ(t.read(), "");  // a command line that lost characters is refused whole
+  EXPECT_EQ(t.L.INPLOST, 1);
+  EXPECT_EQ(t.read(), "NEXT ONE");  // the comment line is skipped
+  EXPECT_EQ(t.L.INPLOST, 0);
   EXPECT_EQ(t.read(), "");
   EXPECT_EQ(t.L.INPEOF, 0);
-  EXPECT_EQ(t.read(0), std::string(200, 'z'));
+  // a model line keeps room for a listing's line-number prefix; the model entry cuts it
+  // to 200 characters of text and reports the loss
+  EXPECT_EQ(t.read(0), std::string(216, 'z'));
+  EXPECT_EQ(t.L.INPLOST, 1);
   EXPECT_EQ(t.read(0), "last");
   EXPECT_EQ(t.L.INPEOF, 0);
   EXPECT_EQ(t.read(), "");
   EXPECT_EQ(t.L.INPEOF, 1);
   EXPECT_EQ(t.read(), "");
   EXPECT_EQ(t.L.INPEOF, 1);
-  // The comment line is prompted for too; each cut line is reported once.
-  EXPECT_EQ(t.output(), ": : " + kOverlength + ": : : : " + kOverlength + ": : : ");
+  // The comment line is prompted for too; the cut command line is reported once.
+  EXPECT_EQ(t.output(), ": : " + kOverlength + ": : : : : : : ");
 }
 
-// A line is reported as cut only when more than blanks were lost off its end.
+// A line counts as cut only when more than blanks were lost off its end: a command line is
+// then refused with message 3, a model line (mode 0, up to 216 characters) is kept and
+// flagged for the model entry.
 TEST(Gettxt, OverlengthLinesAreReportedWhenCharactersAreLost) {
   struct Case {
     std::string line;
@@ -189,23 +204,67 @@ TEST(Gettxt, OverlengthLinesAreReportedWhenCharactersAreLost) {
       {std::string(200, 'a') + "  " + std::string(300, ' ') + "b", true, true},
       {std::string(200, 'a') + "  " + std::string(300, ' ') + "b", false, true},
   };
-  for (const Case& c : cases) {
-    FILE* f = std::fopen("io_cut.txt", "w");
-    std::fputs((c.line + "\nnext\n").c_str(), f);
-    std::fclose(f);
-    Console t(c.script ? "" : c.line + "\nnext\n");
-    if (c.script) {
-      t.L.TAKELV = 1;
-      t.L.TAKSTK[1] = t.L.INUNIT = FOPEN_("io_cut.txt", "rt");
+  for (int32_t mode : {1, 0})
+    for (const Case& c : cases) {
+      const size_t keep = mode == 1 ? 200 : 216;
+      std::string line = std::string(keep - 200, 'a') + c.line;
+      FILE* f = std::fopen("io_cut.txt", "w");
+      std::fputs((line + "\nnext\n").c_str(), f);
+      std::fclose(f);
+      Console t(c.script ? "" : line + "\nnext\n");
+      if (c.script) {
+        t.L.TAKELV = 1;
+        t.L.TAKSTK[1] = t.L.INUNIT = FOPEN_("io_cut.txt", "rt");
+      }
+      std::string want = mode == 1 ? (c.reported ? "" : std::string(keep, 'A')) : std::string(keep, 'a');
+      const std::string what = std::to_string(line.size()) + (c.script ? " script" : " terminal") + " mode " +
+                               std::to_string(mode);
+      EXPECT_EQ(t.read(mode), want) << what;
+      EXPECT_EQ(t.L.INPLOST, c.reported ? 1 : 0) << what;
+      EXPECT_EQ(t.read(mode), mode == 1 ? "NEXT" : "next") << what;
+      bool reported = t.output().find("[Error Code:    3]") != std::string::npos;
+      EXPECT_EQ(reported, c.reported && mode == 1) << what;
+      int32_t h = t.L.TAKSTK[1];
+      FCLOSE_(h);
     }
-    EXPECT_EQ(t.read(0), std::string(200, 'a')) << c.line.size();
-    EXPECT_EQ(t.read(0), "next") << c.line.size();
-    bool reported = t.output().find("[Error Code:    3]") != std::string::npos;
-    EXPECT_EQ(reported, c.reported) << c.line.size() << (c.script ? " script" : " terminal");
-    int32_t h = t.L.TAKSTK[1];
-    FCLOSE_(h);
-  }
   std::remove("io_cut.txt");
+}
+
+// A command line or an answer holding a control character other than TAB is refused with
+// message 239, the character shown as ^ and a letter; a model line (mode 0) is passed on
+// for the model entry to judge after it has taken off a listing's prefix or scrambling.
+TEST(Gettxt, ControlCharactersRefuseACommandLine) {
+  struct Case {
+    std::string line, shown;
+  } cases[] = {{"LOOK\x1b[A", "^["}, {"GO\x7f", "^?"}, {"\x01GO", "^A"}, {"LO\rOK", "^M"}};
+  for (const Case& c : cases) {
+    Console t(c.line + "\nlook\tall\n");
+    EXPECT_EQ(t.read(), "") << c.shown;
+    EXPECT_EQ(t.L.INPLOST, 1) << c.shown;
+    EXPECT_EQ(t.read(), "LOOK ALL") << c.shown;  // TAB is a blank, never refused
+    EXPECT_NE(t.output().find("control character " + c.shown + " and is ignored"), std::string::npos)
+        << t.output();
+  }
+  Console m("X < 1;\x1b\n");
+  EXPECT_EQ(m.read(0), "X < 1;\x1b");
+  EXPECT_EQ(ctlbyte_(m.L, "X < 1;\x1b", 7), 7);
+  EXPECT_EQ(ctlbyte_(m.L, "a\tb", 3), 0);
+}
+
+// After Ctrl-C at the pause prompt the command's terminal output ends; a file unit still
+// gets its lines.
+TEST(Paging, AnEndedReportPrintsNothingMoreOnTheTerminal) {
+  Console t;
+  lprint_(t.L, 0, "one", 3);
+  t.L.PAGESTOP = 1;
+  lprint_(t.L, 0, "two", 3);
+  int32_t h = FOPEN_("io_pagestop.txt", "wt");
+  ASSERT_GT(h, 0);
+  lprint_(t.L, h, "file", 4);
+  EXPECT_EQ(FCLOSE_(h), 0);
+  EXPECT_EQ(t.output(), "one\n");
+  EXPECT_EQ(file_text("io_pagestop.txt"), "file\n");
+  std::remove("io_pagestop.txt");
 }
 
 TEST(Gettxt, ModeZeroKeepsCommentsAndCaseAndAWordLeftOnTheLineIsNotRead) {
@@ -236,7 +295,7 @@ TEST(Gettxt, ScriptsEndIntoTheEnclosingLevelThenTheTerminal) {
   t.L.TAKSTK[2] = FOPEN_("io_inner.txt", "rt");
   t.L.INUNIT = t.L.TAKSTK[2];
   EXPECT_EQ(t.read(), "INNER1");
-  EXPECT_EQ(t.read(), "X" + std::string(199, 'Y'));
+  EXPECT_EQ(t.read(), "");  // cut, so refused
   EXPECT_EQ(t.read(), "AFTER");
   EXPECT_EQ(t.read(), "OUTER1");
   EXPECT_EQ(t.L.TAKELV, 1);
@@ -329,7 +388,7 @@ TEST(Messages, LayoutOfATableOfNumbers) {
       {117, " \n [Error Code:  117]\n \n Invalid command: XYZZY\n Type 'COM' to see valid commands.\n \n \n"},
       {9, " \n [Error Code:    9]\n \n"},
       {-4, " \n [Error Code:   -4]\n \n"},
-      {239, " \n [Error Code:  239]\n \n"},
+      {240, " \n [Error Code:  240]\n \n"},
       {83, " \n [Error Code:   70]\n \n Subscript out of range on attribute:\n   7\n \n \n"},
       {99999, " \n [Error Code:99999]\n \n  The optimizer failed due to a serious error.  Please refer\n"
               "  to your documentation under Appendix B, \"Error Messages\".\n \n \n"},

@@ -10,7 +10,8 @@ namespace {
 // Writes n characters and a line feed on a unit (0 = terminal).
 int32_t writeln(MasterRecord& L, int32_t unit, const char* text, int32_t n) {
   if (unit == L.TRMOUT) {
-    hitcr_(L, 1);
+    if (L.PAGESTOP == 0) hitcr_(L, 1);
+    if (L.PAGESTOP != 0) return 0;  // the user ended the report at the pause prompt
     return PUTLN_(text, n);
   }
   return FWRITELN_(text, n, unit);
@@ -61,6 +62,10 @@ void hitcr_(MasterRecord& L, int32_t n) {
   int32_t st = 0;
   FGETSTD_(reply, 1, &st);
   if (st == 1) FSKIPSTD_();  // the reply is ignored, all of it
+  if (st == 2) {  // Ctrl-C: the rest of the command's terminal output is dropped
+    PUTS_("");
+    L.PAGESTOP = 1;
+  }
   L.LINCNT = n;
 }
 

@@ -377,6 +377,7 @@ constexpr MsgDef kTable[] = {
     {237, E2, "+ Range analysis not currently available on this model."},
     {238, POS, " The following member appears more than once in the member" "\n"
           " list of set {set:B}: {T:132}"},
+    {239, E2, " The line holds the control character {S:2} and is ignored."},
     {9999, E2, "+ The optimizer failed due to a serious error.  Please refer" "\n"
           "+ to your documentation under Appendix B, \"Error Messages\"."},
 };

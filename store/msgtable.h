@@ -10,6 +10,6 @@ struct MsgDef {
   const char* text;
 };
 
-constexpr int32_t MSGLAST = 238;  // highest numbered message below the optimizer's 9999
+constexpr int32_t MSGLAST = 239;  // highest numbered message below the optimizer's 9999
 
 const MsgDef* msgdef_(int32_t n);

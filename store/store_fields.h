@@ -14,6 +14,7 @@ constexpr int NHANDLES = 480;  // block handles 1..480; 1 and 2 are the chain se
 // ---- console input state of the line reader (files, terminal, messages) ----------------
 struct StoreIoFields {
   int32_t INPEOF = 0;  // 1 after a terminal read that met end of input with nothing read
+  int32_t INPLOST = 0;  // 1 after a line that lost characters or was refused (see gettxt_)
 };
 
 struct StoreFields : StoreIoFields {
@@ -43,6 +44,7 @@ struct StoreFields : StoreIoFields {
   int32_t MAXLIN = 0;   // longest input line kept, 200
   int32_t TRMIN = 0, TRMOUT = 0;
   int32_t LINCNT = 0;
+  int32_t PAGESTOP = 0;  // 1 after Ctrl-C at the pause prompt: the terminal output of the command ends
   int32_t BATMOD = 0;
   int32_t NAMEWD = 0;
   int32_t TAKELV = 0, TAKEMX = 0, DIVLV = 0, DIVMX = 0;
