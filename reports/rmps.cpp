@@ -273,7 +273,9 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, const MpsModel& m, 
   bool anylin = false;
   if (row < 0) {
     for (double c : m.cost) anylin = anylin || c != 0.0;
-    if (!anylin && !anyq) return;
+    // an objective of a constant alone (the form a file takes when its one entry is a
+    // fixed column) keeps that constant
+    if (!anylin && !anyq && m.objconst == 0.0) return;
   } else {
     int32_t b = m.rowend[(size_t)row], e = m.rowend[(size_t)row + 1];
     for (int32_t k = b; k < e; ++k) anylin = anylin || m.rval[(size_t)k] != 0.0;
@@ -333,7 +335,8 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, const MpsModel& m, 
     out.piece(num, (int32_t)num.size());
   } else if (m.objconst != 0.0) {
     out.piece(" ", 1);
-    out.piece(m.objconst < 0 ? "- " : "+ ", 2);
+    if (m.objconst < 0) out.piece("- ", 2);
+    else if (!first) out.piece("+ ", 2);
     std::string num = prtnum_(std::fabs(m.objconst));
     out.piece(num, (int32_t)num.size());
   }
