@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace bresk {
 
 namespace {
@@ -78,6 +80,14 @@ struct NameIndex {
     if (slots.empty()) return -3;
     const int32_t e = slots[slot(s)];
     return e == 0 ? -3 : entries[static_cast<size_t>(e - 1)].v;
+  }
+  // Room for n names of about len characters each, taken once.
+  void reserve(size_t n, size_t len) {
+    entries.reserve(n);
+    text.reserve(n * len);
+    size_t size = 64;
+    while (size < 2 * n) size *= 2;
+    if (size > slots.size() && entries.empty()) slots.assign(size, 0);
   }
   // Adds a name with its number unless it is there; the name's number and whether it is new.
   std::pair<int, bool> add(std::string_view s, int v) {
@@ -939,6 +949,22 @@ int BRreadMPSFile(BRmodel* model, const char* file, int format) {
     r.fp = fp.get();
     r.fixed = format == 1;
     MpsData d;
+    // The arrays are sized once from the file's length: a data line of fixed layout holds at
+    // most two entries in 61 characters, and a column takes a few lines. The room beyond
+    // what the file fills is never touched, so it costs no memory; a denser file (free
+    // layout, short names) grows the arrays from there.
+    struct stat st;
+    if (::fstat(::fileno(fp.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      const size_t bytes = static_cast<size_t>(st.st_size);
+      d.entries.reserve(bytes / 24);
+      const size_t cols = bytes / 64;
+      d.colnames.reserve(cols);
+      d.coltype.reserve(cols);
+      d.lb.reserve(cols);
+      d.ub.reserve(cols);
+      d.cost.reserve(cols);
+      d.colindex.reserve(cols, 8);
+    }
     const int e = parse(r, d);
     if (r.bad) return BRERR_FILE_OPEN;
     if (e) {
