@@ -85,9 +85,6 @@ struct NameIndex {
   void reserve(size_t n, size_t len) {
     entries.reserve(n);
     text.reserve(n * len);
-    size_t size = 64;
-    while (size < 2 * n) size *= 2;
-    if (size > slots.size() && entries.empty()) slots.assign(size, 0);
   }
   // Adds a name with its number unless it is there; the name's number and whether it is new.
   std::pair<int, bool> add(std::string_view s, int v) {
