@@ -12,7 +12,9 @@
 #   bash bench/bench_lp.sh [BUILD_DIR] [SET_DIR...]
 # SET_DIR is a folder of NAME.mps.bz2 (or NAME.mps) files and optima.tsv (name, optimum), by
 # default bench/data/kennington and bench/data/netlib-large. ONLY="cre-a pds-02" measures
-# those problems alone, METHODS="dualS primalS barrier solve" the clp methods run.
+# those problems alone, METHODS="dualS primalS barrier solve" the clp methods run, and MXMEMB=N
+# runs GO with a store of N MB (a QUIRN.CNF in the scratch directory; the program's default
+# otherwise, with which a model too large for the store fails with message 62).
 # e.g. LIMIT=300 RUNS=3 bash bench/bench_lp.sh build
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +22,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 shift || true
 sets=("$@")
 [ ${#sets[@]} -eq 0 ] && sets=("$root/bench/data/kennington" "$root/bench/data/netlib-large")
+for k in "${!sets[@]}"; do sets[$k]="$(cd "${sets[$k]}" && pwd)" || exit 2; done
 limit="${LIMIT:-600}"
 runs="${RUNS:-3}"
 only="${ONLY:-}"
@@ -30,6 +33,7 @@ command -v clp >/dev/null || { echo "the clp command is needed (package coinor-c
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+[ -n "${MXMEMB:-}" ] && printf '! QUIRN Custom Configuration Data:\nMXMEMB=      %d\n' "$MXMEMB" >QUIRN.CNF
 
 # One limited, timed run of the command, standard input from $1 (output in out.txt): prints
 # "cpu peakMB exit".
@@ -69,7 +73,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; if (a <= 0) a 
 anyfail=0
 for set in "${sets[@]}"; do
   [ -f "$set/optima.tsv" ] || { echo "no optima.tsv in $set" >&2; exit 2; }
-  echo "== $(basename "$set"): processor seconds, best of $runs (limit $limit s wall a run); peak MB"
+  echo "== $(basename "$set"): processor seconds, best of $runs (limit $limit s wall a run); peak MB${MXMEMB:+; a store of $MXMEMB MB for GO}"
   printf '%-10s %9s' problem GO
   for m in $methods; do printf ' %9s' "$m"; done
   printf ' %7s %7s %7s %7s  %s\n' "x dualS" "x best" "GO MB" "clp MB" "checks"
