@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace bresk {
 
 namespace {
@@ -79,6 +81,11 @@ struct NameIndex {
     const int32_t e = slots[slot(s)];
     return e == 0 ? -3 : entries[static_cast<size_t>(e - 1)].v;
   }
+  // Room for n names of about len characters each, taken once.
+  void reserve(size_t n, size_t len) {
+    entries.reserve(n);
+    text.reserve(n * len);
+  }
   // Adds a name with its number unless it is there; the name's number and whether it is new.
   std::pair<int, bool> add(std::string_view s, int v) {
     if (2 * (entries.size() + 1) > slots.size()) {
@@ -111,7 +118,10 @@ struct MpsData {
   std::vector<double> lb, ub;
   NameIndex colindex;
   std::vector<Entry> entries;
-  std::vector<int> entrycol, entrypos;  // per row: column and position of its last entry
+  std::vector<int> entrycol;  // per row: the column of its last entry
+  int costcol = -1;            // the last column with an objective entry
+  std::vector<char> rhsset;    // per row: its right-hand side was given
+  bool objrhs = false;         // the objective's right-hand side was given
   std::vector<double> cost;
   std::vector<QEntry> quad;
   std::unordered_map<QEntry, size_t, QKey, QSame> quadpos;  // position of each entry in quad
@@ -315,50 +325,91 @@ int row_of_name(MpsData& d, std::string_view name) {
   return d.rowindex.find(name);
 }
 
-// Adds one (row, value) pair of a column; false on an unknown row or bad number.
-bool add_entry(MpsData& d, int col, std::string_view row, std::string_view val) {
+// One (row, value) pair of a line, resolved but not yet taken into the model.
+struct Pair {
+  int row;  // -1 objective, -2 dropped free row, else the constraint
   double v;
-  if (!number(val, &v)) return false;
-  int r = row_of_name(d, row);
-  if (r == -3) return false;
-  if (r == -2) return true;
-  if (r == -1) {
-    d.cost[col] += v;
-    return std::isfinite(d.cost[col]);
+};
+
+// Resolves a (row, value) pair; false on an unknown row or a bad number.
+bool resolve_pair(MpsData& d, std::string_view row, std::string_view val, Pair& p) {
+  if (!number(val, &p.v)) return false;
+  p.row = row_of_name(d, row);
+  return p.row != -3;
+}
+
+// True when the column already has an entry in the pair's row: a repeated entry states the
+// coefficient twice, and no value can be chosen for it.
+bool entry_taken(const MpsData& d, int col, const Pair& p) {
+  if (p.row == -1) return d.costcol == col;
+  if (p.row < 0) return false;
+  return static_cast<size_t>(p.row) < d.entrycol.size() && d.entrycol[p.row] == col;
+}
+
+// Takes a resolved pair of a column into the model.
+void take_entry(MpsData& d, int col, const Pair& p) {
+  if (p.row == -2) return;
+  if (p.row == -1) {
+    d.cost[col] = p.v;
+    d.costcol = col;
+    return;
   }
-  // a second entry of the column in the same row adds to the first
-  if (d.entrycol.size() <= static_cast<size_t>(r)) {
-    d.entrycol.resize(d.rownames.size(), -1);
-    d.entrypos.resize(d.rownames.size(), 0);
+  if (d.entrycol.size() <= static_cast<size_t>(p.row)) d.entrycol.resize(d.rownames.size(), -1);
+  d.entrycol[p.row] = col;
+  d.entries.push_back({p.row, col, p.v});
+}
+
+// Adds the (row, value) pairs of one line of a column; false on an unknown row, a bad number
+// or a row the column has an entry in already (the line is then refused whole).
+bool add_entries(MpsData& d, int col, const std::array<std::string_view, 5>& g, size_t ng) {
+  Pair a, b;
+  if (!resolve_pair(d, g[1], g[2], a) || entry_taken(d, col, a)) return false;
+  if (ng < 5) {
+    take_entry(d, col, a);
+    return true;
   }
-  if (d.entrycol[r] == col) {
-    double& w = d.entries[d.entrypos[r]].v;
-    w += v;
-    return std::isfinite(w);
-  }
-  d.entrycol[r] = col;
-  d.entrypos[r] = static_cast<int>(d.entries.size());
-  d.entries.push_back({r, col, v});
+  if (!resolve_pair(d, g[3], g[4], b) || entry_taken(d, col, b) || (b.row == a.row && a.row != -2)) return false;
+  take_entry(d, col, a);
+  take_entry(d, col, b);
   return true;
 }
 
-// Adds right-hand-side or range pairs.
-bool add_rhs(MpsData& d, std::string_view row, std::string_view val, bool range) {
-  double v;
-  if (!number(val, &v)) return false;
-  int r = row_of_name(d, row);
-  if (r == -3) return false;
-  if (r == -2) return true;
-  if (r == -1) {
-    if (!range) d.objconst = -v;
-    return true;
+// True when the row has a right-hand side (or a range) already.
+bool rhs_taken(const MpsData& d, const Pair& p, bool range) {
+  if (p.row == -1) return range ? false : d.objrhs;
+  if (p.row < 0) return false;
+  return range ? d.ranged[p.row] != 0 : d.rhsset[p.row] != 0;
+}
+
+// Takes a resolved right-hand-side or range pair.
+void take_rhs(MpsData& d, const Pair& p, bool range) {
+  if (p.row == -2) return;
+  if (p.row == -1) {
+    if (!range) {
+      d.objconst = -p.v;
+      d.objrhs = true;
+    }
+    return;
   }
   if (range) {
-    d.range[r] = v;
-    d.ranged[r] = 1;
+    d.range[p.row] = p.v;
+    d.ranged[p.row] = 1;
   } else {
-    d.rhs[r] = v;
+    d.rhs[p.row] = p.v;
+    d.rhsset[p.row] = 1;
   }
+}
+
+// Adds the right-hand-side or range pairs of one line (one or two); false on an unknown row,
+// a bad number or a row that has its value already.
+bool add_rhs_pairs(MpsData& d, std::string_view r1, std::string_view v1, std::string_view r2,
+                   std::string_view v2, bool two, bool range) {
+  Pair a, b;
+  if (!resolve_pair(d, r1, v1, a) || rhs_taken(d, a, range)) return false;
+  if (two && (!resolve_pair(d, r2, v2, b) || rhs_taken(d, b, range) || (b.row == a.row && a.row != -2)))
+    return false;
+  take_rhs(d, a, range);
+  if (two) take_rhs(d, b, range);
   return true;
 }
 
@@ -455,6 +506,7 @@ int parse(Reader& r, MpsData& d) {
           d.rownames.emplace_back(name);
           d.rowtype.push_back(c);
           d.rhs.push_back(0.0);
+          d.rhsset.push_back(0);
           d.range.push_back(0.0);
           d.ranged.push_back(0);
         } else {
@@ -505,7 +557,7 @@ int parse(Reader& r, MpsData& d) {
             }
             lastcol = col;
           }
-          bool ok = add_entry(d, col, g[1], g[2]) && (ng < 5 || add_entry(d, col, g[3], g[4]));
+          bool ok = add_entries(d, col, g, ng);
           if (ok) break;
           if (attempt == 1 || !r.fixed) return fail(r);
         }
@@ -517,7 +569,7 @@ int parse(Reader& r, MpsData& d) {
         bool done = false;
         if (use_fixed && f[0].empty() && !f[2].empty()) {
           std::string_view set = f[1];
-          bool ok = add_rhs(d, f[2], f[3], range) && (f[4].empty() || add_rhs(d, f[4], f[5], range));
+          bool ok = add_rhs_pairs(d, f[2], f[3], f[4], f[5], !f[4].empty(), range);
           if (ok) {
             std::string& nm = range ? d.rngname : d.rhsname;
             if (nm.empty()) nm = std::string(set);
@@ -527,8 +579,11 @@ int parse(Reader& r, MpsData& d) {
         if (!done) {
           if (use_fixed) tokens(line, t);
           if (t.size() < 2 || t.size() > 5) return fail(r);
-          for (size_t k = t.size() % 2; k + 1 < t.size(); k += 2)
-            if (!add_rhs(d, t[k], t[k + 1], range)) return fail(r);
+          const size_t k = t.size() % 2;
+          const bool two = t.size() - k == 4;
+          if (!add_rhs_pairs(d, t[k], t[k + 1], two ? t[k + 2] : std::string_view(),
+                             two ? t[k + 3] : std::string_view(), two, range))
+            return fail(r);
           std::string& nm = range ? d.rngname : d.rhsname;
           if (nm.empty() && t.size() % 2 == 1) nm = std::string(t[0]);
         }
@@ -891,6 +946,22 @@ int BRreadMPSFile(BRmodel* model, const char* file, int format) {
     r.fp = fp.get();
     r.fixed = format == 1;
     MpsData d;
+    // The arrays are sized once from the file's length: a data line of fixed layout holds at
+    // most two entries in 61 characters, and a column takes a few lines. The room beyond
+    // what the file fills is never touched, so it costs no memory; a denser file (free
+    // layout, short names) grows the arrays from there.
+    struct stat st;
+    if (::fstat(::fileno(fp.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      const size_t bytes = static_cast<size_t>(st.st_size);
+      d.entries.reserve(bytes / 24);
+      const size_t cols = bytes / 64;
+      d.colnames.reserve(cols);
+      d.coltype.reserve(cols);
+      d.lb.reserve(cols);
+      d.ub.reserve(cols);
+      d.cost.reserve(cols);
+      d.colindex.reserve(cols, 8);
+    }
     const int e = parse(r, d);
     if (r.bad) return BRERR_FILE_OPEN;
     if (e) {
@@ -906,7 +977,7 @@ int BRreadMPSFile(BRmodel* model, const char* file, int format) {
     d.rowindex = NameIndex();
     d.colindex = NameIndex();
     d.entrycol = std::vector<int>();
-    d.entrypos = std::vector<int>();
+    d.rhsset = std::vector<char>();
     build(m, d);
     return 0;
   });

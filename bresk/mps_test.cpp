@@ -344,6 +344,18 @@ TEST(BreskMps, ErrorsGiveLineAndText) {
       {"    X OBJ 1\n    Y R1 1\n    X R1 2\n", 0, 8, "    X R1 2"},
       {"    X         OBJ                  1\n    Y         R1                   1\n"
        "    X         R1                   2\n", 1, 8, "    X         R1                   2"},
+      // a value given twice (an entry, a right-hand side, a range) is refused, not summed
+      // or overwritten: on its own line, on the line of the first, in either layout
+      {"    X R1 1\n    X OBJ 1\n    X R1 2\n", 0, 8, "    X R1 2"},
+      {"    X OBJ 1 OBJ 2\n", 0, 6, "    X OBJ 1 OBJ 2"},
+      {"    X         R1                   1   R1                   2\n", 1, 6,
+       "    X         R1                   1   R1                   2"},
+      {"    X R1 1\nRHS\n    RHS R1 1\n    RHS R1 2\n", 0, 9, "    RHS R1 2"},
+      {"    X R1 1\nRHS\n    RHS R1 1 R1 2\n", 0, 8, "    RHS R1 1 R1 2"},
+      {"    X         R1                   1\nRHS\n    RHS       R1                   1\n"
+       "    RHS       R1                   2\n", 1, 9, "    RHS       R1                   2"},
+      {"    X R1 1\nRHS\n    RHS OBJ 1\n    RHS OBJ 2\n", 0, 9, "    RHS OBJ 2"},
+      {"    X R1 1\nRANGES\n    RNG R1 1\n    RNG R1 2\n", 0, 9, "    RNG R1 2"},
   };
   for (const Case& c : cases) {
     Fixture f;

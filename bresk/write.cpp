@@ -108,6 +108,15 @@ struct MpsOut {
   std::string n(double v) const { return fixed ? num12(v) : num(v); }
 };
 
+// An integer column's bound rounded inward to a whole number (within a rounding error of
+// one): a fractional bound admits the integers of its whole part only, and other readers
+// refuse it or make another model of it.
+double inward(double v, bool lower) {
+  if (std::fabs(v) >= kInf) return v;
+  const double tol = 1e-9 * std::max(1.0, std::fabs(v));
+  return lower ? std::ceil(v - tol) : std::floor(v + tol);
+}
+
 bool model_nonlinear(const BRmodel* m) {
   if (m->obj.kind == ROW_NONLINEAR) return true;
   for (const Row& r : m->rows)
@@ -224,6 +233,10 @@ int write_mps(BRmodel* m, const char* file, int format) {
   for (int j = 0; j < n; ++j) {
     double lo = m->lb[j], up = m->ub[j];
     const char t = m->vtype[j];
+    if (t != 'C') {
+      lo = inward(lo, true);
+      up = inward(up, false);
+    }
     if (t == 'B' && lo == 0.0 && up == 1.0) {
       o.line("BV", "BND", vn[j]);
       continue;

@@ -231,7 +231,7 @@ inline void writemps(const TextModel& m, const std::filesystem::path& file) {
   for (size_t j = 0; j < m.vars.size(); ++j) {
     bool gin = m.types.count((int)j) && m.types.at((int)j) == 'I';
     if (gin) o << " M1 'MARKER' 'INTORG'\n";
-    o << " V" << j << " OBJ 0\n";
+    if (col[j].empty()) o << " V" << j << " OBJ 0\n";  // a column with no entry still stands
     for (auto& [r, c] : col[j]) o << " V" << j << " " << r << " " << c << "\n";
     if (gin) o << " M2 'MARKER' 'INTEND'\n";
   }

@@ -185,8 +185,9 @@ struct MpsModel {
   double objconst = 0.0;
   std::vector<double> cost, rhs, lb, ub;
   std::vector<char> ctype, vtype;
-  // the rows: entries of row i at rowend[i]..rowend[i+1]-1
-  std::vector<int32_t> rowend, rcol;
+  // the row being written, read from the library one row at a time: the matrix is not
+  // copied whole
+  std::vector<int32_t> rcol;
   std::vector<double> rval;
 };
 
@@ -197,27 +198,22 @@ bool finitedata(const MpsModel& m) {
       if (!std::isfinite(x)) return false;
     return true;
   };
-  return std::isfinite(m.objconst) && finite(m.cost) && finite(m.rhs) && finite(m.rval) && finite(m.lb) &&
-         finite(m.ub);
+  return std::isfinite(m.objconst) && finite(m.cost) && finite(m.rhs) && finite(m.lb) && finite(m.ub);
 }
 
-// The rows' linear entries, row by row as the library keeps them (ascending columns, one
-// entry per column); false when the library refuses a row or they exceed the count given.
-bool readrows_(BRmodel* lib, MpsModel& m) {
-  m.rowend.assign((size_t)m.ncons + 1, 0);
-  m.rcol.resize((size_t)m.nnz);
-  m.rval.resize((size_t)m.nnz);
-  int32_t pos = 0;
-  for (int32_t i = 0; i < m.ncons; ++i) {
-    int n = 0;
-    if (BRgetLPConstraintDatai(lib, i, nullptr, nullptr, &n, nullptr, nullptr) != 0 || n < 0 || n > m.nnz - pos)
-      return false;
-    if (n > 0 && BRgetLPConstraintDatai(lib, i, nullptr, nullptr, &n, m.rcol.data() + pos, m.rval.data() + pos) != 0)
-      return false;
-    pos += n;
-    m.rowend[(size_t)i + 1] = pos;
+// Reads the linear entries of one row into m.rcol and m.rval (ascending columns, one entry
+// per column): their number, or -1 when the library refuses the row or a value is not finite.
+int32_t readrow_(BRmodel* lib, MpsModel& m, int32_t i) {
+  int n = 0;
+  if (BRgetLPConstraintDatai(lib, i, nullptr, nullptr, &n, nullptr, nullptr) != 0 || n < 0 || n > m.nnz) return -1;
+  if ((size_t)n > m.rcol.size()) {
+    m.rcol.resize((size_t)n);
+    m.rval.resize((size_t)n);
   }
-  return true;
+  if (n > 0 && BRgetLPConstraintDatai(lib, i, nullptr, nullptr, &n, m.rcol.data(), m.rval.data()) != 0) return -1;
+  for (int32_t k = 0; k < n; ++k)
+    if (!std::isfinite(m.rval[(size_t)k])) return -1;
+  return n;
 }
 
 // The title statement: chunks ending at blanks; ";" and the characters that would end or
@@ -240,10 +236,15 @@ void wrttitle(TextOut& out, std::string t, char comment) {
   out.endstatement();
 }
 
-// One row; row -1 is the objective. Status 5 when its quadratic terms cannot be read.
-void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, const MpsModel& m, int32_t row,
-                int32_t& status) {
+// One row; row -1 is the objective. Status 5 when its quadratic terms cannot be read, 2
+// when its linear entries cannot.
+void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, MpsModel& m, int32_t row, int32_t& status) {
   status = 0;
+  const int32_t nlin = row < 0 ? 0 : readrow_(lib, m, row);
+  if (nlin < 0) {
+    status = 2;
+    return;
+  }
   int32_t nq = 0;
   std::vector<int32_t> qi, qj;
   std::vector<double> qv;
@@ -273,17 +274,18 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, const MpsModel& m, 
   bool anylin = false;
   if (row < 0) {
     for (double c : m.cost) anylin = anylin || c != 0.0;
-    if (!anylin && !anyq) return;
+    // an objective of a constant alone (the form a file takes when its one entry is a
+    // fixed column) keeps that constant
+    if (!anylin && !anyq && m.objconst == 0.0) return;
   } else {
-    int32_t b = m.rowend[(size_t)row], e = m.rowend[(size_t)row + 1];
-    for (int32_t k = b; k < e; ++k) anylin = anylin || m.rval[(size_t)k] != 0.0;
+    for (int32_t k = 0; k < nlin; ++k) anylin = anylin || m.rval[(size_t)k] != 0.0;
     // a constraint without entries is left out only when 0 satisfies it: one that 0
     // violates keeps the model infeasible, as the file states it
     double r = m.rhs[(size_t)row];
     char t = m.ctype[(size_t)row];
     bool holds = (t == 'L' && 0 <= r) || (t == 'G' && 0 >= r) || (t == 'E' && r == 0) ||
                  (t != 'L' && t != 'G' && t != 'E');
-    if (e == b && nq == 0 && holds) return;
+    if (nlin == 0 && nq == 0 && holds) return;
   }
   const std::string& name = row < 0 ? m.objname : m.rnames[(size_t)row];
   out.add(" [");
@@ -298,7 +300,7 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, const MpsModel& m, 
         first = false;
       }
   } else {
-    for (int32_t k = m.rowend[(size_t)row]; k < m.rowend[(size_t)row + 1]; ++k)
+    for (int32_t k = 0; k < nlin; ++k)
       if (m.rval[(size_t)k] != 0.0) {
         term(out, m.rval[(size_t)k], first, m.vnames[(size_t)m.rcol[(size_t)k]]);
         first = false;
@@ -333,7 +335,8 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, const MpsModel& m, 
     out.piece(num, (int32_t)num.size());
   } else if (m.objconst != 0.0) {
     out.piece(" ", 1);
-    out.piece(m.objconst < 0 ? "- " : "+ ", 2);
+    if (m.objconst < 0) out.piece("- ", 2);
+    else if (!first) out.piece("+ ", 2);
     std::string num = prtnum_(std::fabs(m.objconst));
     out.piece(num, (int32_t)num.size());
   }
@@ -578,10 +581,12 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
   m.nvars = nv;
   m.ncons = nc;
   m.nnz = nl;
+  int64_t filebytes = 0;
   // names: every file name is at most its own length in the file, and defaults are short
   {
     struct stat st;  // the file is not opened again
-    int64_t room = (::stat(name, &st) == 0 && S_ISREG(st.st_mode)) ? (int64_t)st.st_size : 0;
+    filebytes = (::stat(name, &st) == 0 && S_ISREG(st.st_mode)) ? (int64_t)st.st_size : 0;
+    int64_t room = filebytes;
     room += 16 * ((int64_t)nv + nc) + 512;
     std::unique_ptr<char[]> rbuf(new char[(size_t)room]), vbuf(new char[(size_t)room]);
     std::vector<char*> rptr((size_t)nc + 1), vptr((size_t)nv + 1);
@@ -611,7 +616,7 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
                   nullptr, nullptr, m.lb.data(), m.ub.data()) != 0)
     return fail2();
   if (BRgetVarType(lib, m.vtype.data()) != 0) return fail2();
-  if (!readrows_(lib, m) || !finitedata(m)) return fail2();
+  if (!finitedata(m)) return fail2();
   if (L.RCMPSN != 1) {
     // rows and variables share one name space in the model text: variables keep their
     // names first, and a row that meets one of them gives way
@@ -629,10 +634,15 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
   }
   TextOut out;
   out.width = L.LINLEN;
+  // the text is about as long as the file (and its lines one per row and a few more): its
+  // room is taken once, never grown by copies
+  out.text.reserve((size_t)filebytes + 64 * ((size_t)nc + 16));
+  out.ends.reserve((size_t)nc + (size_t)nv / 4 + 16);
   if (!m.title.empty()) wrttitle(out, m.title, L.COMCHR);
   int32_t st = 0;
   for (int32_t row = -1; row < nc; ++row) {
     writearow_(lib, L, out, m, row, st);
+    if (st == 2) return fail2();
     if (st != 0) {
       errmsh_(W, L, 0);
       status = 5;
@@ -642,6 +652,7 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
   }
   wrtintr_(out, m);
   wrtbnds_(out, m);
+  m = MpsModel();  // the names and data go before the text is copied into the store
   if (!install(W, L, out)) {
     errmsh_(W, L, 0);
     status = 5;

@@ -1,0 +1,29 @@
+* The objective is maximised (OBJSENSE MAX).
+NAME          FREE
+OBJSENSE
+  MAX
+ROWS
+  N 1
+  L 2
+  L 3
+  L 4
+COLUMNS
+  MARKER00 'MARKER' 'INTORG'
+  Z 1 10 2 1
+  Z 3 1
+  MARKER01 'MARKER' 'INTEND'
+  Y 1 3 2 1
+  Y 4 1
+  MARKER02 'MARKER' 'INTORG'
+  W 1 -4 3 2
+  MARKEND 'MARKER' 'INTEND'
+RHS
+  RHS 2 7.7
+  RHS 3 9.2
+  RHS 4 3.3
+BOUNDS
+  UP BND Z 3
+  LO BND Z 1
+  UP BND W 2
+  LO BND W -2
+ENDATA
