@@ -525,9 +525,10 @@ double engine_bound(const BRmodel* m, int j, double v) {
 void engine_arrays(const BRmodel* m, LpArrays& a) {
   lp_arrays(m, a);
   const int n = m->nvars, nr = m->ncons;
+  // (a lower bound at +infinity or an upper one at -infinity never reaches a solver)
   for (int j = 0; j < n; ++j) {
-    if (is_inf(engine_bound(m, j, m->lb[j]))) a.collb[j] = -DBL_MAX;
-    if (is_inf(engine_bound(m, j, m->ub[j]))) a.colub[j] = DBL_MAX;
+    if (engine_bound(m, j, m->lb[j]) <= -kInf) a.collb[j] = -DBL_MAX;
+    if (engine_bound(m, j, m->ub[j]) >= kInf) a.colub[j] = DBL_MAX;
   }
   // A row without entries holds when its sides miss zero by no more than the feasibility
   // tolerance: such a row is what rounding leaves of a row whose terms the structural
@@ -546,11 +547,12 @@ void engine_arrays(const BRmodel* m, LpArrays& a) {
 namespace {
 
 // True when a bound or a right-hand side at the library's infinity asks what no point can
-// give: a lower bound at +infinity, an upper bound at -infinity, or a row that must be at
+// give: a lower bound at +infinity, an upper bound at -infinity (for an integer column from
+// 1e25 on), or a row that must be at
 // most -infinity, at least +infinity, or equal to either.
 bool bounds_unattainable(const BRmodel* m) {
   for (int j = 0; j < m->nvars; ++j)
-    if (m->lb[j] >= kInf || m->ub[j] <= -kInf) return true;
+    if (engine_bound(m, j, m->lb[j]) >= kInf || engine_bound(m, j, m->ub[j]) <= -kInf) return true;
   for (const Row& r : m->rows) {
     const double b = -r.constant;
     if ((r.type != 'G' && b <= -kInf) || (r.type != 'L' && b >= kInf)) return true;
