@@ -278,7 +278,10 @@ int solveMipLinear(BRmodel* m) {
   if (!runaway.empty()) {
     brmip::LinearProblem rest = p;
     for (int j : runaway) rest.cost[j] = 0.0;
-    solveConfirmed(rest, s, cb, r);
+    // (a hurdle on the model's objective means nothing for the rest's)
+    brmip::MipSettings rs = s;
+    rs.hurdle = false;
+    solveConfirmed(rest, rs, cb, r);
     if (r.status == 1 || r.status == 5) {
       r.status = 4;
       r.code = 0;
