@@ -16,6 +16,6 @@ extern "C" const void* bresk_clp_engine() {
                                      bresk::clp_constraint_ranges, releaseClp,
                                      bresk::clp_find_iis,   bresk::clp_find_ius,
                                      bresk::clp_nlp_ranges, brmip::clpFixedLpDuals,
-                                     bresk::lapack_eigenvalues};
+                                     bresk::lapack_eigenvalues, brmip::clpFixedLpPoint};
   return &e;
 }

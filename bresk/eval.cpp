@@ -513,17 +513,46 @@ void lp_arrays(const BRmodel* m, LpArrays& a) {
   }
 }
 
-namespace {
-
-// Coefficients and integer bounds from this magnitude on stop the simplex codes and mean nothing.
+// Coefficients from this magnitude on stop the simplex codes and mean nothing; an integer
+// column's bound from it on leaves no integer spacing to search.
 constexpr double kCoefLimit = 1e25;
 
+double engine_bound(const BRmodel* m, int j, double v) {
+  if (m->vtype[j] != 'C' && std::fabs(v) >= kCoefLimit) return v > 0 ? kInf : -kInf;
+  return clamp_inf(v);
+}
+
+void engine_arrays(const BRmodel* m, LpArrays& a) {
+  lp_arrays(m, a);
+  const int n = m->nvars, nr = m->ncons;
+  // (a lower bound at +infinity or an upper one at -infinity never reaches a solver)
+  for (int j = 0; j < n; ++j) {
+    if (engine_bound(m, j, m->lb[j]) <= -kInf) a.collb[j] = -DBL_MAX;
+    if (engine_bound(m, j, m->ub[j]) >= kInf) a.colub[j] = DBL_MAX;
+  }
+  // A row without entries holds when its sides miss zero by no more than the feasibility
+  // tolerance: such a row is what rounding leaves of a row whose terms the structural
+  // analysis took out (3.2*X = 19.2 with X = 6 leaves 0 = -3.55e-15), and any solver would
+  // take its activity of 0 as meeting it.
+  std::vector<char> used(nr, 0);
+  for (int i : a.rowidx) used[i] = 1;
+  const double tol = std::max(1e-9, par(m, P_FLFTOL));
+  for (int i = 0; i < nr; ++i) {
+    if (used[i] || m->rows[i].kind != ROW_LINEAR) continue;
+    if (a.rowlb[i] > 0.0 && a.rowlb[i] <= tol) a.rowlb[i] = 0.0;
+    if (a.rowub[i] < 0.0 && a.rowub[i] >= -tol) a.rowub[i] = 0.0;
+  }
+}
+
+namespace {
+
 // True when a bound or a right-hand side at the library's infinity asks what no point can
-// give: a lower bound at +infinity, an upper bound at -infinity, or a row that must be at
+// give: a lower bound at +infinity, an upper bound at -infinity (for an integer column from
+// 1e25 on), or a row that must be at
 // most -infinity, at least +infinity, or equal to either.
 bool bounds_unattainable(const BRmodel* m) {
   for (int j = 0; j < m->nvars; ++j)
-    if (m->lb[j] >= kInf || m->ub[j] <= -kInf) return true;
+    if (engine_bound(m, j, m->lb[j]) >= kInf || engine_bound(m, j, m->ub[j]) <= -kInf) return true;
   for (const Row& r : m->rows) {
     const double b = -r.constant;
     if ((r.type != 'G' && b <= -kInf) || (r.type != 'L' && b >= kInf)) return true;
@@ -584,15 +613,6 @@ int oversized_row(const BRmodel* m) {
   return -2;
 }
 
-// True when an integer variable has a finite bound of magnitude 1e25 or more: integrality
-// means nothing there, and the integer search's heuristics can loop on it.
-bool integer_bound_oversized(const BRmodel* m) {
-  auto big = [](double b) { return std::fabs(b) >= kCoefLimit && std::fabs(b) < kInf; };
-  for (size_t j = 0; j < m->vtype.size(); ++j)
-    if (m->vtype[j] != 'C' && (big(m->lb[j]) || big(m->ub[j]))) return true;
-  return false;
-}
-
 // Records the outcome of such a model: a numerical error in that row.
 void store_oversized(BRmodel* m, int row, bool mip) {
   store_settled(m, BR_NUMERICAL_ERROR, mip);
@@ -609,10 +629,6 @@ bool settled_without_solve(BRmodel* m, bool mip) {
   }
   if (int row = oversized_row(m); row > -2) {
     store_oversized(m, row, mip);
-    return true;
-  }
-  if (mip && integer_bound_oversized(m)) {
-    store_oversized(m, -2, true);
     return true;
   }
   return false;

@@ -1,6 +1,8 @@
 // Irreducible infeasible and unbounded sets.
 #include "bresk/model2_test.h"
 
+#include <cmath>
+
 using br2::Fixture;
 using br2::Model;
 
@@ -197,30 +199,42 @@ TEST_F(IisTest, OversizedCoefficientsAreANumericalErrorInTheirRow) {
   }
 }
 
-// An integer variable bounded at 1e25 or more (integrality means nothing there; the integer
-// search looped on one fixed at 1e29) ends the solve as a numerical error with no row, at
-// once; a bound just below the limit solves.
-TEST_F(IisTest, IntegerBoundsAtTheCoefficientLimitAreANumericalError) {
-  for (double b : {1e29, -1e25, 9e24}) {
+// An integer variable's bound of 1e25 or more (integrality means nothing there; the integer
+// search looped on one fixed at 1e29) is the library's infinity for every integer engine: a
+// lower bound there leaves no point, an upper bound there bounds nothing, and a bound just
+// below the limit is a bound.
+TEST_F(IisTest, IntegerBoundsAtTheCoefficientLimitAreInfinite) {
+  struct Case {
+    double lb, ub;
+    int sense, status;
+    double obj;
+  };
+  const Case cases[] = {
+      {1e29, 1e29, 1, BR_INFEASIBLE, 0},  {-1e25, -1e25, 1, BR_INFEASIBLE, 0},
+      {9e24, 9e24, 1, BR_OPTIMAL, 9e24},  {0, 1e26, -1, BR_UNBOUNDED, 0},
+      {-1e27, 0, 1, BR_UNBOUNDED, 0},     {0, 1e26, 1, BR_OPTIMAL, 0},
+  };
+  for (const Case& c : cases) {
     for (int gop : {0, 1}) {
-      SCOPED_TRACE(b);
+      SCOPED_TRACE(c.lb);
+      SCOPED_TRACE(c.ub);
       Model s;
       s.n = 2;
+      s.sense = c.sense;
       s.obj = "x0 x1 +";
       s.rows = {{'L', "x1 3 -"}};
-      s.lb = {b, 0};
-      s.ub = {b, 1e30};
+      s.lb = {c.lb, 0};
+      s.ub = {c.ub, c.sense < 0 ? 3 : 1e30};
       s.types = "IC";
       ASSERT_EQ(br2::load(m, s), 0);
       EXPECT_EQ(gop ? BRsolveGOP(m) : BRsolveMIP(m), 0);
-      int st = 0, row = 5;
+      int st = 0;
       EXPECT_EQ(BRgetInfo(m, 1300, &st), 0);
-      if (b != 9e24) {
-        EXPECT_EQ(st, BR_NUMERICAL_ERROR) << gop;
-        EXPECT_EQ(BRgetErrorRowIndex(m, &row), 0);
-        EXPECT_EQ(row, -2);
-      } else {
-        EXPECT_NE(st, BR_NUMERICAL_ERROR) << gop;
+      EXPECT_EQ(st, c.status) << gop;
+      if (c.status == BR_OPTIMAL) {
+        double z = 0;
+        EXPECT_EQ(BRgetInfo(m, 1251, &z), 0);
+        EXPECT_NEAR(z, c.obj, 1e-6 * (1 + std::fabs(c.obj)));
       }
     }
   }

@@ -430,6 +430,11 @@ struct LpArrays {
 };
 // Fills the arrays from the linear parts of the rows (quadratic and nonlinear parts left out).
 void lp_arrays(const BRmodel* m, LpArrays& a);
+// The arrays as the solvers take them: an integer column's bound of magnitude 1e25 or more is
+// infinite, and a row without entries that misses zero by rounding only holds.
+void engine_arrays(const BRmodel* m, LpArrays& a);
+// Column j's bound v as the solvers take it (+-kInf when infinite).
+double engine_bound(const BRmodel* m, int j, double v);
 // Checks of a linear solve's outcome against the arrays, one pass over the matrix each.
 // The point meets every bound and row within the feasibility tolerance.
 bool lp_point_feasible(const LpArrays& a, const double* x);

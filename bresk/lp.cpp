@@ -187,7 +187,7 @@ bool confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) {
 int clp_solve_lp(BRmodel* m, int method) {
   const int n = m->nvars, nr = m->ncons;
   LpArrays a;
-  lp_arrays(m, a);
+  engine_arrays(m, a);
   const bool quad = m->obj.kind == ROW_QUADRATIC && m->obj.quad_end > m->obj.quad_begin;
   // Quadratic objectives are solved as minimisations; f turns values back.
   const double f = (quad && m->sense < 0) ? -1.0 : 1.0;
@@ -300,7 +300,7 @@ int clp_solve_lp(BRmodel* m, int method) {
       s->initialSolve(opt);
     }
     if (!merged) {
-      lp_arrays(m, a);
+      engine_arrays(m, a);
       for (int j : runaway) a.cost[j] = 0.0;
     }
     confirmed = confirm_verdict(*s, la, m->sense);

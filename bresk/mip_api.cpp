@@ -1,4 +1,5 @@
 // Integer solving entry points: BRsolveMIP, the incumbent, its slacks and duals, the summary.
+#include "bresk/modules.h"
 #include "bresk/nlp.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace bresk {
 
 void linearProblem(const BRmodel* m, brmip::LinearProblem& p) {
   LpArrays a;
-  lp_arrays(m, a);
+  engine_arrays(m, a);
   p.ncols = m->nvars;
   p.nrows = m->ncons;
   p.start = a.colstart;
@@ -93,21 +94,52 @@ constexpr int kGlpkNodes = 1000;
 // budget could be spent on the relaxation alone.
 constexpr size_t kGlpkMostNonzeros = 20000;
 
+// The widest spread of matrix coefficients from which Cbc is left out. Its preprocessing and
+// cut generators work to absolute tolerances: on a model with coefficients from 1e-6 to 3e6
+// and columns in the millions its search reported points that break rows by 1.8e7 and ran
+// for minutes, while GLPK's search, whose tolerances are relative, settles it in seconds.
+constexpr double kCbcSpread = 1e10;
+
+// True when the nonzero coefficients of the matrix span more than kCbcSpread.
+bool wideSpread(const brmip::LinearProblem& p) {
+  double lo = 0, hi = 0;
+  for (double v : p.value) {
+    double a = std::fabs(v);
+    if (a == 0) continue;
+    if (lo == 0 || a < lo) lo = a;
+    hi = std::max(hi, a);
+  }
+  return lo > 0 && hi > kCbcSpread * lo;
+}
+
+// Which engine ended a solve.
+enum class Engine { glpk, cbc };
+
 // Solves with GLPK first when the settings allow it, then with Cbc when GLPK leaves the model,
 // from GLPK's best point when it has one, the limits reduced by what GLPK spent and its counts
-// added to Cbc's.
-void solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
-                     brmip::MipResult& r) {
+// added to Cbc's. A model of widely spread coefficients stays with GLPK, which searches it
+// to an integrality tolerance of at least 1e-5: over columns in the millions a tighter one
+// branches on the rounding of the relaxation's values without end (the point reported is
+// rounded and checked in any case).
+Engine solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
+                       brmip::MipResult& r) {
   // A hurdle is a cut-off only Cbc takes; an iteration limit counts Cbc's iterations, which
   // find a first point sooner than GLPK's; a large model is Cbc's too.
   if (s.hurdle || s.iterations >= 0 || p.index.size() > kGlpkMostNonzeros) {
     brmip::solveMipCbc(p, s, cb, r);
-    return;
+    return Engine::cbc;
   }
   brmip::MipResult first;
-  if (brmip::solveMipGlpk(p, s, cb, kGlpkBudget, kGlpkNodes, first)) {
+  if (wideSpread(p)) {
+    brmip::MipSettings g = s;
+    g.inttol = std::max(g.inttol, 1e-5);
+    if (brmip::solveMipGlpk(p, g, cb, 1LL << 60, 1 << 30, first)) {
+      r = std::move(first);
+      return Engine::glpk;
+    }
+  } else if (brmip::solveMipGlpk(p, s, cb, kGlpkBudget, kGlpkNodes, first)) {
     r = std::move(first);
-    return;
+    return Engine::glpk;
   }
   brmip::MipSettings rest = s;
   rest.start = std::move(first.x);
@@ -117,6 +149,102 @@ void solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& s,
   r.last.iterations += first.last.iterations;
   r.last.nodes += first.last.nodes;
   r.last.lps += first.last.lps;
+  return Engine::cbc;
+}
+
+// Objective of x in the user's sense, the constant included.
+double objectiveAt(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  double z = p.objconst;
+  for (int j = 0; j < p.ncols; j++) z += p.cost[j] * x[j];
+  return z;
+}
+
+// True when x, its integer columns rounded (x is changed so), meets every bound and row of p
+// in the model's own terms, to the tolerances by which a linear solve's point is checked:
+// 1e-5 of each side's size, and for a row also 1e-9 of the size of its terms.
+bool mipPointHolds(const brmip::LinearProblem& p, std::vector<double>& x) {
+  if (static_cast<int>(x.size()) != p.ncols) return false;
+  constexpr double tol = 1e-5;
+  auto fin = [](double v) { return v > -1e30 && v < 1e30; };
+  auto below = [&](double v, double b, double slack) { return fin(b) && v < b - tol * (1.0 + std::fabs(b)) - slack; };
+  auto above = [&](double v, double b, double slack) { return fin(b) && v > b + tol * (1.0 + std::fabs(b)) + slack; };
+  std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
+  for (int j = 0; j < p.ncols; j++) {
+    if (p.integer[j]) x[j] = std::round(x[j]);
+    const double v = x[j];
+    if (!std::isfinite(v) || below(v, p.collb[j], 0) || above(v, p.colub[j], 0)) return false;
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      act[p.index[k]] += p.value[k] * v;
+      mag[p.index[k]] += std::fabs(p.value[k] * v);
+    }
+  }
+  for (int i = 0; i < p.nrows; i++)
+    if (below(act[i], p.rowlb[i], 1e-9 * mag[i]) || above(act[i], p.rowub[i], 1e-9 * mag[i])) return false;
+  return true;
+}
+
+// Confirms the point of an integer solve against the model before anything is reported. A
+// point that fails is repaired: its integer columns fixed, the continuous ones solved again.
+// The repaired point keeps an optimal status only when it is as good as the search's bound.
+// False when no confirmed point is left (the point and its status are then dropped).
+bool confirmPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
+  if (r.x.empty()) return true;
+  std::vector<double> x = r.x;
+  bool held = mipPointHolds(p, x);
+  if (!held) {
+    x = r.x;
+    const ClpEngine* e = clpEngine();
+    held = e && e->fixedLpPoint(p, x) && mipPointHolds(p, x);
+  }
+  if (!held) {
+    r.x.clear();
+    r.status = 12;
+    return false;
+  }
+  double z = objectiveAt(p, x);
+  if (r.status == 1 && z != r.objective) {
+    double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-9 * (1.0 + std::fabs(z))});
+    if ((z - r.bound) * p.sense > gap) r.status = 5;
+    else r.bound = z;
+  }
+  r.x = std::move(x);
+  r.objective = z;
+  return true;
+}
+
+// Columns in no row whose cost improves the objective without a bound in that direction.
+std::vector<int> runawayColumns(const brmip::LinearProblem& p) {
+  std::vector<int> out;
+  for (int j = 0; j < p.ncols; j++) {
+    if (p.start[j + 1] > p.start[j]) continue;
+    double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
+    if ((c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30)) out.push_back(j);
+  }
+  return out;
+}
+
+// Solves the model and confirms its point; a point that neither holds nor can be repaired
+// sends the model to the other engine (GLPK's whole search after Cbc, Cbc without
+// preprocessing after GLPK), whose point is confirmed in turn.
+void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
+                    brmip::MipResult& r) {
+  Engine e = solveMipEngines(p, s, cb, r);
+  if (confirmPoint(p, s, r) || r.code == 2016) return;
+  brmip::MipSettings again = s;
+  if (s.seconds >= 0) again.seconds = std::max(0.0, s.seconds - r.last.seconds);
+  brmip::MipResult second;
+  if (e == Engine::cbc) {
+    again.inttol = std::max(again.inttol, 1e-5);
+    brmip::solveMipGlpk(p, again, cb, 1LL << 60, 1 << 30, second);
+  } else {
+    again.presolve = false;
+    brmip::solveMipCbc(p, again, cb, second);
+  }
+  second.last.iterations += r.last.iterations;
+  second.last.nodes += r.last.nodes;
+  second.last.lps += r.last.lps;
+  r = std::move(second);
+  confirmPoint(p, s, r);
 }
 
 }  // namespace
@@ -143,7 +271,26 @@ int solveMipLinear(BRmodel* m) {
     return call_back(m, BR_LOC_MIP);
   };
   brmip::MipResult r;
-  solveMipEngines(p, s, cb, r);
+  // Columns in no row that improve the objective without end make the model unbounded as
+  // soon as the rest has an integer point: the rest, those columns costing nothing, is solved
+  // first, and its verdict of infeasible stands for the model.
+  std::vector<int> runaway = runawayColumns(p);
+  if (!runaway.empty()) {
+    brmip::LinearProblem rest = p;
+    for (int j : runaway) rest.cost[j] = 0.0;
+    // (a hurdle on the model's objective means nothing for the rest's)
+    brmip::MipSettings rs = s;
+    rs.hurdle = false;
+    solveConfirmed(rest, rs, cb, r);
+    if (r.status == 1 || r.status == 5) {
+      r.status = 4;
+      r.code = 0;
+      r.objective = objectiveAt(p, r.x);
+      r.bound = p.sense < 0 ? 1e30 : -1e30;
+    }
+  } else {
+    solveConfirmed(p, s, cb, r);
+  }
   storeMipResult(m, r.status, r.x, r.objective, r.bound);
   Result& res = m->res;
   res.simplex_iters = static_cast<int>(std::min<long long>(r.last.iterations, 2147483647));

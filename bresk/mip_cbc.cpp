@@ -178,8 +178,9 @@ void solveWithoutIntegers(const LinearProblem& p, const MipSettings& s, MipResul
 // Settles a model whose relaxation Cbc found unbounded (status 6). With rational data such
 // an integer model is unbounded as soon as it has one integer point, and infeasible
 // otherwise; a search for any point (no objective, no hurdle) tells which. Over unbounded
-// integers that search may never end (Cbc dives without end on 2x - 2y = 1), so it runs in a
-// box of +-100 on every integer column without a finite bound, with a node and time budget:
+// integers that search may never end (Cbc dives without end on 2x - 2y = 1), so after a short
+// search within the columns' own bounds it runs in a box of +-100 on every integer column
+// without a finite bound, with a node and time budget:
 // a point found proves the model unbounded, a box proven empty proves it infeasible only
 // when no column was boxed, and anything else leaves status 6. Its progress reaches the
 // caller as plain node reports, so that a stop still works.
@@ -188,12 +189,6 @@ void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, con
   LinearProblem f = p;
   std::fill(f.cost.begin(), f.cost.end(), 0.0);
   f.objconst = 0;
-  bool boxed = false;
-  for (int j = 0; j < f.ncols; j++) {
-    if (!f.integer[j]) continue;
-    if (f.collb[j] <= -1e30) { f.collb[j] = std::min(-100.0, f.colub[j]); boxed = true; }
-    if (f.colub[j] >= 1e30) { f.colub[j] = std::max(100.0, f.collb[j]); boxed = true; }
-  }
   MipSettings fs = s;
   fs.hurdle = false;
   fs.maxNodes = 1000;
@@ -208,6 +203,30 @@ void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, con
     return cb && cb(q);
   };
   MipResult fr;
+  // First over the columns' own bounds, with a smaller budget: where the rows bound the
+  // integer columns (0.3 <= z <= 0.5) that search settles at once, and its verdict of
+  // infeasible is a proof.
+  MipSettings open = fs;
+  open.maxNodes = 200;
+  open.seconds = std::min(fs.seconds, 2.0);
+  solveMipCbc(f, open, fcb, fr);
+  r.last.iterations += fr.last.iterations;
+  r.last.nodes += fr.last.nodes;
+  r.last.lps += fr.last.lps;
+  if (fr.status == 1 || fr.status == 3) {
+    r.status = fr.status == 1 ? 4 : 3;
+    return;
+  }
+  if (fr.code == 2016) {
+    r.code = 2016;
+    return;
+  }
+  bool boxed = false;
+  for (int j = 0; j < f.ncols; j++) {
+    if (!f.integer[j]) continue;
+    if (f.collb[j] <= -1e30) { f.collb[j] = std::min(-100.0, f.colub[j]); boxed = true; }
+    if (f.colub[j] >= 1e30) { f.colub[j] = std::max(100.0, f.collb[j]); boxed = true; }
+  }
   solveMipCbc(f, fs, fcb, fr);
   if (fr.status == 1) r.status = 4;
   else if (fr.status == 3 && !boxed) r.status = 3;

@@ -28,4 +28,22 @@ bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::
   return true;
 }
 
+bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x) {
+  CoinBounds b(p);
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) b.cl[j] = b.cu[j] = std::round(x[j]);
+  ClpSimplex lp;
+  loadQuietClp(lp, p, b);
+  lp.setMaximumIterations(1000000);
+  lp.setMaximumSeconds(60);
+  lp.dual();
+  if (lp.status() != 0) lp.primal();
+  if (lp.status() != 0) return false;
+  const double* v = lp.primalColumnSolution();
+  x.assign(v, v + p.ncols);
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) x[j] = b.cl[j];
+  return true;
+}
+
 }  // namespace brmip

@@ -217,10 +217,13 @@ void onEvent(glp_tree* t, void* info) {
 }
 
 // True when x (integer columns rounded) lies within the column bounds and rows, to a tolerance
-// relative to each bound, and every integer column was within the integrality tolerance.
+// relative to each bound (for a row also 1e-9 of the size of its terms, the rounding of their
+// sum), and every integer column was within the integrality tolerance.
 bool pointHolds(const LinearProblem& p, const MipSettings& s, const std::vector<double>& raw,
                 std::vector<double>& x) {
-  auto off = [](double v, double b) { return v - b > 1e-6 * std::max(1.0, std::fabs(b)); };
+  auto off = [](double v, double b, double slack = 0.0) {
+    return v - b > 1e-6 * std::max(1.0, std::fabs(b)) + slack;
+  };
   x = raw;
   for (int j = 0; j < p.ncols; j++) {
     if (p.integer[j]) {
@@ -229,12 +232,17 @@ bool pointHolds(const LinearProblem& p, const MipSettings& s, const std::vector<
     }
     if (off(p.collb[j], x[j]) || off(x[j], p.colub[j])) return false;
   }
-  std::vector<double> act(p.nrows, 0.0);
+  std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
   for (int j = 0; j < p.ncols; j++)
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) act[p.index[k]] += p.value[k] * x[j];
-  for (int i = 0; i < p.nrows; i++)
-    if ((p.rowlb[i] > -1e30 && off(p.rowlb[i], act[i])) || (p.rowub[i] < 1e30 && off(act[i], p.rowub[i])))
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      act[p.index[k]] += p.value[k] * x[j];
+      mag[p.index[k]] += std::fabs(p.value[k] * x[j]);
+    }
+  for (int i = 0; i < p.nrows; i++) {
+    const double slack = 1e-9 * mag[i];
+    if ((p.rowlb[i] > -1e30 && off(p.rowlb[i], act[i], slack)) || (p.rowub[i] < 1e30 && off(act[i], p.rowub[i], slack)))
       return false;
+  }
   return true;
 }
 

@@ -38,6 +38,7 @@ struct ClpEngine {
                    double* x1, double* x2);
   decltype(&brmip::fixedLpDuals) fixedLpDuals;
   int (*eigenvalues)(int n, double* h, double* w);
+  bool (*fixedLpPoint)(const brmip::LinearProblem& p, std::vector<double>& x);
 };
 // Clp's module, loaded at the first call that needs it; null when it cannot be loaded.
 const ClpEngine* clpEngine();
@@ -60,5 +61,8 @@ namespace brmip {
 // In the module: the duals at an integer point by Clp's dual simplex.
 bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::vector<double>& duals,
                      std::vector<double>& redcost);
+// Solves the problem with its integer columns fixed at x rounded; true, with x its optimum,
+// when that LP has one.
+bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x);
 }  // namespace brmip
 #endif

@@ -42,6 +42,10 @@ StderrMute::~StderrMute() {
 NlpCore::NlpCore(BRmodel* m, bool skipEmpty) : m_(m), n_(m->nvars) {
   lb = m->lb.vec();
   ub = m->ub.vec();
+  for (int j = 0; j < n_; j++) {
+    lb[j] = engine_bound(m, j, lb[j]);
+    ub[j] = engine_bound(m, j, ub[j]);
+  }
   for (int i = 0; i < m->ncons; i++)
     if (!skipEmpty || m->rows[i].var_end > m->rows[i].var_begin) rows_.push_back(i);
   nrows_ = static_cast<int>(rows_.size());
