@@ -365,8 +365,10 @@ void commnd_(Work& W, MasterRecord& L, int32_t& status) {
     L.USRPST = 0;  // no @USER answer pending
     L.APIRPTD = 0;  // a refused custom parameter is reported once per command
     std::memcpy(L.PROMPT3, L.PROMPT2, sizeof L.PROMPT3);
-    nxchar_(L);
-    if (L.LINEND == 0) {  // end of input: the session ends as with QUIT
+    if (terminatesignal_() == 0) nxchar_(L);
+    // end of input, or a termination signal (a kill, a closed terminal): the session ends as
+    // with QUIT
+    if (L.LINEND == 0 || terminatesignal_() != 0) {
       L.INTMODE = 0;
       FFLUSHALL_();
       return;

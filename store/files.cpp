@@ -520,9 +520,22 @@ static bool isterminal(FILE* f) {
   return answer;
 }
 
+// True when the stream holds input read ahead, or is no file of the system: the next read
+// then does not wait for input.
+static bool hasinput(FILE* f) {
+  if (fileno(f) < 0) return true;
+#if defined(__GLIBC__)
+  return f->_IO_read_ptr < f->_IO_read_end;
+#else
+  return true;
+#endif
+}
+
 // Reads one terminal line into buf (at most n characters, line feed not stored).
 // Standard input is never flushed: that would drop lines of a redirected script. On a
 // terminal, Ctrl-C breaks off the read: the characters typed are dropped and status 2 says so.
+// A termination signal breaks off any wait for input: the characters read are dropped and
+// the status is the end of input's.
 char* FGETSTD_(char* buf, int32_t n, int32_t* status) {
   std::fflush(trmout_());
   FILE* f = tin();
@@ -533,6 +546,22 @@ char* FGETSTD_(char* buf, int32_t n, int32_t* status) {
     if (k >= n) {
       st = 1;
       break;
+    }
+    if (!hasinput(f) && awaitinput_(fileno(f)) == 0) {
+      if (terminatesignal_() != 0) {  // the session ends: the line begun is not a command
+        k = 0;
+        st = -1;
+        break;
+      }
+      int32_t intr = 0;
+      userinterrupt_(intr);
+      if (tty && intr) {
+        clearinterrupt_();
+        k = 0;
+        st = 2;
+        break;
+      }
+      continue;
     }
     int c = std::getc(f);
     if (c == EOF) {
