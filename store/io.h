@@ -53,8 +53,8 @@ int32_t PUTLN_(const char* text, int32_t n);                  // n characters an
 // Reads one terminal line (without its line feed) into buf, at most n characters,
 // NUL-terminated; standard output is flushed first. Never returns nullptr. status, when
 // given: 0 the line ended with a line feed, 1 n characters were stored and the rest of
-// the line is still pending, -1 end of input was reached, 2 Ctrl-C broke off the line
-// typed at a terminal (buf is empty).
+// the line is still pending, -1 end of input was reached or a termination signal came
+// (buf is then empty), 2 Ctrl-C broke off the line typed at a terminal (buf is empty).
 char* FGETSTD_(char* buf, int32_t n, int32_t* status = nullptr);
 int32_t FSKIPSTD_();                                          // the same for the terminal line
 int32_t SPRINTF_(char* dest, const char* format, double value);
