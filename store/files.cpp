@@ -140,7 +140,7 @@ static bool copyinto(int from, int to) {
   }
 }
 
-// Opens a file, trying again when a signal breaks off the wait (a pipe waits for its reader).
+// Opens a file, trying again when a signal breaks off the call.
 static int openfile(const std::string& path, int flags) {
   for (;;) {
     int fd = ::open(path.c_str(), flags | O_NOCTTY | O_CLOEXEC);
@@ -262,7 +262,15 @@ int32_t FOPENNEW_(const char* name, bool append) {
   if (!exists && errno != ENOENT) return 0;
   if (exists && (S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode) || !maywrite(p.target, st))) return 0;
   int fd = -1;
-  if (exists && !S_ISREG(st.st_mode)) {
+  if (exists && S_ISFIFO(st.st_mode)) {
+    // a pipe waits for its reader; Ctrl-C or a termination signal gives up the wait
+    p.way = Way::stream;
+    int32_t intr = 0;
+    interruptibleread_(true);
+    userinterrupt_(intr);  // one that came just before the wait
+    if (intr == 0) fd = ::open(p.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    interruptibleread_(false);
+  } else if (exists && !S_ISREG(st.st_mode)) {
     p.way = Way::stream;
     fd = openfile(p.target, O_WRONLY | (append ? O_APPEND : 0));
   } else {
@@ -565,6 +573,12 @@ char* FGETSTD_(char* buf, int32_t n, int32_t* status) {
     }
     int c = std::getc(f);
     if (c == EOF) {
+      if (terminatesignal_() != 0) {
+        std::clearerr(f);
+        k = 0;
+        st = -1;
+        break;
+      }
       int32_t intr = 0;
       userinterrupt_(intr);
       if (tty && intr && std::ferror(f) && errno == EINTR) {

@@ -44,6 +44,15 @@ void catchinterrupt(bool restart) {
   sa.sa_flags = restart ? SA_RESTART : 0;
   sigaction(SIGINT, &sa, nullptr);
 }
+
+// Installs the termination handler, restarting interrupted calls or not.
+void catchterminate(bool restart) {
+  struct sigaction sa {};
+  sa.sa_handler = onterminate;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = restart ? SA_RESTART : 0;
+  for (int s : kTermSignals) sigaction(s, &sa, nullptr);
+}
 }  // namespace
 
 // 1 when the user has pressed Ctrl-C since the current command began, or a termination
@@ -95,18 +104,17 @@ void clearinterrupt_() { g_interrupt = 0; }
 // killing the program, so every writer sees and reports its failure.
 void sigsetup_() {
   catchinterrupt(true);
-  struct sigaction sa {};
-  sa.sa_handler = onterminate;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int s : kTermSignals) sigaction(s, &sa, nullptr);
+  catchterminate(true);
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-// While the terminal is read, Ctrl-C breaks off the read (the line typed is abandoned);
-// elsewhere interrupted calls resume. on = true as a terminal read begins, false after it.
-void interruptibleread_(bool on) { catchinterrupt(!on); }
+// While the terminal is read (or a pipe waits for its reader), Ctrl-C and the termination
+// signals break off the wait; elsewhere interrupted calls resume. on = true as a terminal read begins, false after it.
+void interruptibleread_(bool on) {
+  catchinterrupt(!on);
+  catchterminate(!on);
+}
 
 namespace {
 // The system's local clock.

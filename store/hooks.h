@@ -82,7 +82,7 @@ void sigsetup_();                                          // Ctrl-C, SIGTERM/HU
 int32_t terminatesignal_();                                // SIGTERM, SIGHUP or SIGQUIT received, else 0
 void endbysignal_();                                       // ends by that signal's default action
 int32_t awaitinput_(int fd);                               // 1 input ready, 0 a signal broke off the wait
-void interruptibleread_(bool on);                          // Ctrl-C breaks off a terminal read
+void interruptibleread_(bool on);                          // Ctrl-C, termination break off a wait
 void getime_(int32_t& clock);                              // local time of day, hundredths of a second
 void cumtim_(double& seconds);                             // getime_ x 0.01
 void brgtdt_(int32_t& dayno);                              // day number of today's local date

@@ -5,6 +5,7 @@
 # ends nothing either. A command script whose output pipe is closed early runs to its end:
 # its file commands still write. SIGTERM, SIGHUP and SIGQUIT end the session as QUIT does,
 # during a solve or while the program waits for input, and then the program by the signal.
+# A DIV to a FIFO waits for its reader; Ctrl-C gives the wait up.
 # Usage: session_signals.sh QUIRN-BINARY
 set -u
 bin="$(realpath "$1")"
@@ -111,6 +112,28 @@ endcase TERM solve
 endcase HUP input
 endcase QUIT input
 endcase HUP halfline
+
+# --- DIV to a FIFO nobody reads waits for a reader; Ctrl-C gives the wait up (the divert
+# fails with its message) and the session goes on; a termination signal there ends it.
+rm -f in out.txt && mkfifo in nobody.fifo
+"$bin" < in > out.txt 2> err.txt &
+pid=$!
+exec 3> in
+printf 'TAKE model.txt\nDIV nobody.fifo\n' >&3
+sleep 1
+kill -INT "$pid"
+printf 'LOOK 1\nDIV nobody.fifo\n' >&3
+for _ in $(seq 1 100); do grep -q 'MIN = X1' out.txt && break; sleep 0.1; done
+grep -q 'Divert command failed' out.txt || fail "Ctrl-C did not give up the wait for the FIFO's reader"
+grep -q 'MIN = X1' out.txt || fail "the session did not go on after the FIFO's wait was given up"
+sleep 0.5
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null
+rc=$?
+pid=""
+exec 3>&-
+[ "$rc" -eq 143 ] || fail "SIGTERM in the wait for the FIFO's reader: exit status $rc"
+[ -p nobody.fifo ] || fail "the FIFO was replaced"
 
 # --- output pipe closed early: the script still runs to its end
 {
