@@ -171,9 +171,10 @@ void pause_(MasterRecord& L) {
 }
 
 // Opens the file named by the rest of the command line (or asked for): mode 1 reads, and
-// when the name as typed does not open, tries it upper-cased; any other mode writes a new
-// version of the file named exactly as typed, which replaces it only when it is closed
-// whole (FOPENNEW_).
+// when the name as typed does not open, tries it upper-cased; mode 3 opens nothing and sets
+// h to 1 when the file named exactly as typed could be written (FWRITABLE_); any other mode
+// writes a new version of the file named exactly as typed, which takes its place only when
+// it is closed whole (FOPENNEW_).
 void lunget2_(MasterRecord& L, int32_t& h, int32_t mode) {
   h = 0;
   nxblnk_(L, 1);
@@ -191,6 +192,8 @@ void lunget2_(MasterRecord& L, int32_t& h, int32_t mode) {
   if (mode == 1) {
     h = FOPEN_(L.LINRAW + cur - 1, "rt");
     if (h == 0) h = FOPEN_(L.LINBUF + cur - 1, "rt");
+  } else if (mode == 3) {
+    h = FWRITABLE_(L.LINRAW + cur - 1);
   } else {
     h = FOPENNEW_(L.LINRAW + cur - 1);
   }

@@ -205,9 +205,8 @@ void dosave(Work& W, MasterRecord& L) {
 // SMPS and SMPI: checks that the file can be written, then has the solve driver write it.
 void dosmps(Work& W, MasterRecord& L, int32_t mode) {
   int32_t h = 0;
-  lunget2_(L, h, 2);  // only proves the file can be written: the old one stays meanwhile
+  lunget2_(L, h, 3);  // only checks that the file can be written: nothing is opened yet
   if (h == 0) return errmsh_(W, L, 195);
-  FDROP_(h);
   char name[204];
   int32_t n = 0;
   for (int32_t c = L.LINCUR < 1 ? 1 : L.LINCUR; c <= L.MAXLIN && rawc(L, c) != 0 && n < 200; ++c)
@@ -368,8 +367,10 @@ void commnd_(Work& W, MasterRecord& L, int32_t& status) {
     L.USRPST = 0;  // no @USER answer pending
     L.APIRPTD = 0;  // a refused custom parameter is reported once per command
     std::memcpy(L.PROMPT3, L.PROMPT2, sizeof L.PROMPT3);
-    nxchar_(L);
-    if (L.LINEND == 0) {  // end of input: the session ends as with QUIT
+    if (terminatesignal_() == 0) nxchar_(L);
+    // end of input, or a termination signal (a kill, a closed terminal): the session ends as
+    // with QUIT
+    if (L.LINEND == 0 || terminatesignal_() != 0) {
       L.INTMODE = 0;
       FFLUSHALL_();
       return;

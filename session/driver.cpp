@@ -1,5 +1,7 @@
 // The program's entry and the session driver: banner, solver environment, configuration
 // file, sizing of the work array, start-up script, command loop and shutdown.
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,12 +17,16 @@ constexpr int64_t PROBE_WORDS = 64000;     // must be had or the session cannot 
 constexpr int64_t BISECT_GAP = 10000;      // bisection stops at this gap
 constexpr int64_t MAX_WORDS = 536870904;   // largest store whose byte count fits a request
 
-// The real probe: true when a block of that many words can be allocated.
+// The real probe: true when the work array of that many words can be mapped, as it is
+// mapped: with the 2 MB beyond its words that let it start on a large-page boundary. The
+// probe maps and unmaps; a probe through the heap would leave the heap grown by every block
+// below the trim threshold, and the array's own mapping would then fail at a low limit.
 bool realprobe(int64_t words) {
   if (words < 0) return false;
-  void* p = std::malloc((size_t)(words > 0 ? words : 1) * 4);
-  if (!p) return false;
-  std::free(p);
+  size_t bytes = (size_t)(words > 0 ? words : 1) * 4 + (size_t(2) << 20);
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return false;
+  ::munmap(p, bytes);
   return true;
 }
 AllocProbe g_probe = realprobe;
@@ -124,7 +130,8 @@ int32_t quirn_(MasterRecord& L, Work& W, int32_t& status) {
   return 1;
 }
 
-// Runs one whole session: defaults, the driver, then the environment is deleted.
+// Runs one whole session: defaults, the driver, then the environment is deleted. Result the
+// program's exit status: 0 after a session, 1 when it could not start (its message printed).
 int32_t MAIN__() {
   sigsetup_();
   // default-initialised: each field takes its initial value, and the fields without one (the
@@ -137,5 +144,5 @@ int32_t MAIN__() {
   if (r != 1) errmsh_(W, *L, r);
   if (upcalls_().deleteenv) upcalls_().deleteenv(*L);
   FFLUSHALL_();
-  return 0;
+  return r == 1 ? 0 : 1;
 }

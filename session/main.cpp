@@ -1,5 +1,6 @@
 // Program entry.
 #include "session/session.h"
+#include "store/hooks.h"
 #include "store/phasetime.h"
 
 #if defined(__GLIBC__)
@@ -62,5 +63,6 @@ int main() {
   phasetime_("program starts");
   int r = MAIN__();
   phasetime_("program ends");
+  endbysignal_();  // a session ended by SIGTERM, SIGHUP or SIGQUIT: the program ends by it
   return r;
 }

@@ -83,8 +83,9 @@ void putconfig_(MasterRecord& L, const char* dir1, const char* dir2, int32_t len
                 int32_t& failed, int32_t* writefailed = nullptr);
 void ptconf_(MasterRecord& L, int32_t create, const char* path, int32_t& written);
 
-// Opens the file named by the rest of the command line or asked for: mode 1 reads, 2 writes
-// a new version (replacing the file only when closed whole), any other writes in place.
+// Opens the file named by the rest of the command line or asked for: mode 1 reads, 3 opens
+// nothing and sets h to 1 when the file could be written, any other writes a new version
+// (which takes the file's place only when closed whole).
 void lunget2_(MasterRecord& L, int32_t& h, int32_t mode);
 
 // ---- small line helpers of the session ----

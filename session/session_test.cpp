@@ -129,14 +129,16 @@ TEST(Parameters, GeneralNumberField) {
 }
 
 namespace {
-// Runs a whole session in process on a script; result its terminal output.
-std::string runsession(const std::string& script) {
+// Runs a whole session in process on a script; result its terminal output, and in status,
+// when given, the program's exit status.
+std::string runsession(const std::string& script, int32_t* status = nullptr) {
   std::string in = script;
   FILE* fin = fmemopen(in.data(), in.size() ? in.size() : 1, "r");
   if (in.empty()) std::fgetc(fin);
   FILE* fout = std::tmpfile();
   trmstreams_(fin, fout, fout);
-  MAIN__();
+  int32_t st = MAIN__();
+  if (status) *status = st;
   trmstreams_(nullptr, nullptr, nullptr);
   std::fclose(fin);
   std::rewind(fout);
@@ -183,10 +185,15 @@ TEST(Driver, SessionsRunInProcessAndMemoryFailureIsMessageZero) {
   std::snprintf(want, sizeof want, " Total generator memory      %12lld\n", (long long)(4 * words));
   EXPECT_STREQ(line, want);
 
-  // Not even the probe can be had: the banner, then message 0, and the program ends.
+  // Not even the probe can be had: the banner, then message 0, and the program ends with a
+  // failure, so that a calling script sees it. A session that ran ends with success.
+  int32_t status = -1;
   setallocprobe_(refuseall);
-  out = runsession("MEM\n");
+  out = runsession("MEM\n", &status);
   setallocprobe_(nullptr);
+  EXPECT_EQ(status, 1);
+  runsession("QUIT\n", &status);
+  EXPECT_EQ(status, 0);
   EXPECT_NE(out.find(" [Error Code:    0]"), std::string::npos);
   EXPECT_NE(out.find(" The model generator ran out of memory."), std::string::npos);
   EXPECT_EQ(out.find("Total generator memory"), std::string::npos);

@@ -22,22 +22,31 @@ FILE* g_in = nullptr;              // terminal streams (nullptr = the standard o
 FILE* g_out = nullptr;
 FILE* g_err = nullptr;
 bool g_outgone = false;            // a write to the terminal's output failed: it is gone
-// For a handle opened by FOPENNEW_: the scratch file written and the file it replaces.
+// How a handle opened by FOPENNEW_ reaches its file.
+enum class Way : int8_t {
+  none,     // not a new version: a plain stream
+  replace,  // written to a scratch file beside the target, renamed over it when closed whole
+  inplace,  // a regular file written where it is; its old text kept aside until the close
+  stream,   // a device or a pipe written as it is: nothing to keep or put back
+};
+// For a handle opened by FOPENNEW_: how it is written, the scratch file written (replace),
+// the file written, and for a file written in place a copy of its old text (or, when it is
+// only appended to, its old length) to put back when the new version fails.
 struct Pending {
+  Way way = Way::none;
   std::string scratch, target;
+  FILE* oldtext = nullptr;
+  off_t oldsize = -1;
 };
 std::vector<Pending> g_pending;  // by handle; made on first use, not at every start
 
 // The table is made only by FOPENNEW_: the paths that read it or close, a fatal stop's
 // included, never allocate for it.
 
-// The scratch file of handle h's pending replacement; empty when there is none.
-const std::string& scratchof(int32_t h) {
-  static const std::string none;
-  return g_pending.empty() ? none : g_pending[h].scratch;
-}
+// How handle h is written; Way::none for a plain stream.
+Way wayof(int32_t h) { return g_pending.empty() ? Way::none : g_pending[h].way; }
 
-// Takes handle h's pending replacement out of the table, if there is one.
+// Takes handle h's pending new version out of the table, if there is one.
 Pending takepending(int32_t h) {
   if (g_pending.empty()) return {};
   Pending p = std::move(g_pending[h]);
@@ -106,13 +115,12 @@ static std::string replacedfile(const char* name) {
   return std::string();
 }
 
-// True when an existing file may be given a new version: a regular file whose owner may
-// write it. The mode bits are read here rather than asked of access(), which answers yes
-// to the superuser for a read-only file.
-static bool replaceable(const std::string& target, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return false;  // a directory, device, pipe or socket is refused
-  if ((st.st_mode & S_IWUSR) == 0) return false;
-  return ::access(target.c_str(), W_OK) == 0;
+// True when this process may write the file. The system's answer is asked for the effective
+// user; the superuser, whom it answers yes for a file nobody may write, must also find a
+// write permission on the file.
+static bool maywrite(const std::string& path, const struct stat& st) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 // Copies the whole of an open file into another; false on any failure.
@@ -134,87 +142,213 @@ static bool copyinto(int from, int to) {
   }
 }
 
-// Opens a new version of a text file for writing: the one writer of every command that
-// writes a file. The new version is written to a scratch file beside the file and replaces
-// it only when FCLOSE_ finds every write and the close sound, keeping its mode; a symbolic
-// link is written through to its target. A directory, device, pipe or socket, a file its
-// owner may not write and a loop of links are refused and left as they are. With append
-// the new version starts as a copy of the old file. Handle, 0 on failure.
-int32_t FOPENNEW_(const char* name, bool append) {
-  if (!name || !*name) return 0;
-  std::string target = replacedfile(name);
-  if (target.empty()) return 0;
-  struct stat st;
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !replaceable(target, st)) return 0;
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string scratch = dir + "." + base + ".XXXXXX";
-  int fd = ::mkstemp(scratch.data());
-  if (fd < 0) return 0;
+// Opens a file, trying again when a signal breaks off the call.
+static int openfile(const std::string& path, int flags) {
+  for (;;) {
+    int fd = ::open(path.c_str(), flags | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+// Result of the first choice for a regular file: a new version in a scratch file beside it.
+enum { SCRATCH_FAILED = -2, SCRATCH_NOT_HERE = -1 };
+
+// Makes the scratch file of a new version beside the target, with the target's owner and
+// mode (old, when it exists) and, with append, its old text. SCRATCH_NOT_HERE when the new
+// version cannot replace the file as it is (the directory may not be written, or the file's
+// owner or group cannot be kept), SCRATCH_FAILED on any other failure.
+static int newscratch(Pending& p, const struct stat* old, bool append) {
+  size_t slash = p.target.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : p.target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? p.target : p.target.substr(slash + 1);
+  p.scratch = dir + "." + base + ".XXXXXX";
+  int fd = ::mkstemp(p.scratch.data());
+  if (fd < 0) {
+    p.scratch.clear();
+    return SCRATCH_NOT_HERE;
+  }
   mode_t mode;
-  if (exists) {
-    mode = st.st_mode & 07777;
-    // only the superuser may give the file back to another owner; a file that changes
-    // owner loses its set-user and set-group bits
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) mode &= ~(mode_t)(S_ISUID | S_ISGID);
+  int r = 0;
+  if (old) {
+    mode = old->st_mode & 07777;
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) r = SCRATCH_NOT_HERE;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0;
-  if (ok && exists && append) {
-    int old = ::open(target.c_str(), O_RDONLY);
-    ok = old >= 0 && copyinto(old, fd);
-    if (old >= 0) ::close(old);
+  if (r == 0 && ::fchmod(fd, mode) != 0) r = SCRATCH_FAILED;
+  if (r == 0 && old && append) {
+    int from = openfile(p.target, O_RDONLY);
+    if (from < 0 || !copyinto(from, fd)) r = SCRATCH_FAILED;
+    if (from >= 0) ::close(from);
   }
-  FILE* f = ok ? ::fdopen(fd, "w") : nullptr;
-  if (!f) {
+  if (r == 0) return fd;
+  ::close(fd);
+  ::unlink(p.scratch.c_str());
+  p.scratch.clear();
+  return r;
+}
+
+// Opens a regular file to be written where it is, as a new version: appended to, its old
+// length noted; otherwise its old text copied aside first, then emptied. -1 on failure
+// (the file untouched).
+static int openinplace(Pending& p, bool append) {
+  int fd = openfile(p.target, O_WRONLY | (append ? O_APPEND : 0));
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    ::unlink(scratch.c_str());
+    return -1;
+  }
+  if (append) {
+    p.oldsize = st.st_size;
+    return fd;
+  }
+  int from = openfile(p.target, O_RDONLY);
+  p.oldtext = from >= 0 ? std::tmpfile() : nullptr;
+  bool ok = p.oldtext && copyinto(from, fileno(p.oldtext)) && ::ftruncate(fd, 0) == 0;
+  if (from >= 0) ::close(from);
+  if (ok) return fd;
+  if (p.oldtext) std::fclose(p.oldtext);
+  p.oldtext = nullptr;
+  ::close(fd);
+  return -1;
+}
+
+// Ends a new version once its stream is closed: kept (ok) or dropped. A scratch file is
+// renamed over its target or removed; a file written in place gets its old text back when
+// dropped. False when the new version, though whole, could not be put in place.
+static bool settle(Pending& p, bool ok) {
+  if (p.way == Way::replace && !p.scratch.empty()) {
+    if (ok && std::rename(p.scratch.c_str(), p.target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(p.scratch.c_str());
+  } else if (p.way == Way::inplace && !ok) {
+    if (p.oldsize >= 0) {
+      int fd = openfile(p.target, O_WRONLY);
+      if (fd >= 0) {
+        (void)!::ftruncate(fd, p.oldsize);
+        ::close(fd);
+      }
+    } else if (p.oldtext) {
+      int fd = openfile(p.target, O_WRONLY | O_TRUNC);
+      if (fd >= 0) {
+        if (::lseek(fileno(p.oldtext), 0, SEEK_SET) == 0) copyinto(fileno(p.oldtext), fd);
+        ::close(fd);
+      }
+    }
+  }
+  if (p.oldtext) std::fclose(p.oldtext);
+  p.oldtext = nullptr;
+  return ok;
+}
+
+// Opens a new version of a text file for writing: the one writer of every command that
+// writes a file. A symbolic link is written through to the end of its chain (the link
+// stays). A regular file with one name, in a directory that may be written, is built in a
+// scratch file beside it that replaces it, keeping its owner and mode, only when FCLOSE_
+// finds every write and the close sound. Where it cannot be replaced so (a directory that
+// may not be written, more names than one, an owner that cannot be kept) it is written in
+// place as an fopen for writing would, its old text kept aside and put back when the new
+// version fails. A device or a pipe is opened for writing as it is (a pipe waits for its
+// reader). A directory, a socket, a file that may not be written and a loop of links are
+// refused and left as they are. With append the new version starts as a copy of the old
+// file. Handle, 0 on failure.
+int32_t FOPENNEW_(const char* name, bool append) {
+  if (!name || !*name) return 0;
+  Pending p;
+  p.target = replacedfile(name);
+  if (p.target.empty()) return 0;
+  struct stat st;
+  bool exists = ::stat(p.target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return 0;
+  if (exists && (S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode) || !maywrite(p.target, st))) return 0;
+  int fd = -1;
+  if (exists && S_ISFIFO(st.st_mode)) {
+    // a pipe waits for its reader; Ctrl-C or a termination signal gives up the wait
+    p.way = Way::stream;
+    int32_t intr = 0;
+    interruptibleread_(true);
+    userinterrupt_(intr);  // one that came just before the wait
+    if (intr == 0) fd = ::open(p.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    interruptibleread_(false);
+  } else if (exists && !S_ISREG(st.st_mode)) {
+    p.way = Way::stream;
+    fd = openfile(p.target, O_WRONLY | (append ? O_APPEND : 0));
+  } else {
+    p.way = Way::replace;
+    fd = exists && st.st_nlink > 1 ? SCRATCH_NOT_HERE : newscratch(p, exists ? &st : nullptr, append);
+    if (fd == SCRATCH_NOT_HERE && exists) {
+      p.way = Way::inplace;
+      fd = openinplace(p, append);
+    }
+  }
+  FILE* f = fd >= 0 ? ::fdopen(fd, append ? "a" : "w") : nullptr;
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    settle(p, false);
     return 0;
   }
-  int32_t h = enter(f);
+  int32_t h = enter(f);  // closes the stream when the table is full
   if (h == 0) {
-    ::unlink(scratch.c_str());
+    settle(p, false);
     return 0;
   }
   if (g_pending.empty()) g_pending.resize(MAXFILES + 1);
-  g_pending[h] = {scratch, target};
+  g_pending[h] = std::move(p);
   return h;
 }
 
-// The scratch file a new version of handle h is written to, nullptr for any other handle.
-// A writer that opens files by name (the solver library) writes there; FCLOSE_ of the
-// handle then puts the file in place.
+// 1 when FOPENNEW_ would accept the name as far as can be told without opening anything
+// (a pipe is not opened, so that its reader does not see an end).
+int32_t FWRITABLE_(const char* name) {
+  if (!name || !*name) return 0;
+  std::string target = replacedfile(name);
+  if (target.empty()) return 0;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode) || !maywrite(target, st) ? 0 : 1;
+  if (errno != ENOENT) return 0;
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 1 : 0;
+}
+
+// The file a writer that opens files by name (the solver library) writes for handle h, a
+// handle from FOPENNEW_: its scratch file, or the file itself when it is written in place;
+// nullptr for any other handle. FCLOSE_ of the handle then settles the new version.
 const char* FNEWNAME_(int32_t h) {
-  if (!stream(h) || scratchof(h).empty()) return nullptr;
-  return scratchof(h).c_str();
+  if (!stream(h)) return nullptr;
+  switch (wayof(h)) {
+    case Way::replace: return g_pending[h].scratch.c_str();
+    case Way::inplace:
+    case Way::stream: return g_pending[h].target.c_str();
+    default: return nullptr;
+  }
 }
 
 // Closes a file; -1 when the handle is 0 (or names no file). A write that failed on the
 // stream, or a failed close, makes the result non-zero; a new version from FOPENNEW_ then
-// leaves the old file as it was, and otherwise replaces it.
+// leaves the old file as it was (a file written in place gets its old text back), and
+// otherwise takes its place.
 int32_t FCLOSE_(int32_t& h) {
   FILE* f = stream(h);
   if (!f) return -1;
   int r = std::ferror(f) ? -1 : 0;
   Pending p = takepending(h);
-  if (!p.scratch.empty() && r == 0 && (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0)) r = -1;
+  if (p.way != Way::none && r == 0 && std::fflush(f) != 0) r = -1;
+  if ((p.way == Way::replace || p.way == Way::inplace) && r == 0 && ::fsync(fileno(f)) != 0) r = -1;
   if (std::fclose(f) != 0) r = -1;
   g_files[h] = nullptr;  // the stream is gone whatever fclose said
-  if (!p.scratch.empty()) {
-    if (r == 0 && std::rename(p.scratch.c_str(), p.target.c_str()) != 0) r = -1;
-    if (r != 0) ::unlink(p.scratch.c_str());
-  }
+  if (p.way != Way::none && !settle(p, r == 0)) r = -1;
   if (r != 0) return r;
   h = 0;
   return 0;
 }
 
-// Closes a file and drops a new version begun by FOPENNEW_: the old file stays as it was.
+// Closes a file and drops a new version begun by FOPENNEW_: the old file stays as it was,
+// or gets its old text back when it was written in place (what went to a device or a pipe
+// cannot be called back).
 void FDROP_(int32_t& h) {
   FILE* f = stream(h);
   if (!f) {
@@ -223,8 +357,8 @@ void FDROP_(int32_t& h) {
   }
   std::fclose(f);
   g_files[h] = nullptr;
-  const Pending p = takepending(h);
-  if (!p.scratch.empty()) ::unlink(p.scratch.c_str());
+  Pending p = takepending(h);
+  settle(p, false);
   h = 0;
 }
 
@@ -335,7 +469,7 @@ void FCLOSEALL_() {
   for (int32_t h = 1; h <= MAXFILES; ++h)
     if (g_files[h]) {
       int32_t k = h;
-      if (scratchof(h).empty()) {
+      if (wayof(h) == Way::none) {
         std::fclose(g_files[h]);
         g_files[h] = nullptr;
       } else {
@@ -396,9 +530,22 @@ static bool isterminal(FILE* f) {
   return answer;
 }
 
+// True when the stream holds input read ahead, or is no file of the system: the next read
+// then does not wait for input.
+static bool hasinput(FILE* f) {
+  if (fileno(f) < 0) return true;
+#if defined(__GLIBC__)
+  return f->_IO_read_ptr < f->_IO_read_end;
+#else
+  return true;
+#endif
+}
+
 // Reads one terminal line into buf (at most n characters, line feed not stored).
 // Standard input is never flushed: that would drop lines of a redirected script. On a
 // terminal, Ctrl-C breaks off the read: the characters typed are dropped and status 2 says so.
+// A termination signal breaks off any wait for input: the characters read are dropped and
+// the status is the end of input's.
 char* FGETSTD_(char* buf, int32_t n, int32_t* status) {
   std::fflush(trmout_());
   FILE* f = tin();
@@ -410,8 +557,30 @@ char* FGETSTD_(char* buf, int32_t n, int32_t* status) {
       st = 1;
       break;
     }
+    if (!hasinput(f) && awaitinput_(fileno(f)) == 0) {
+      if (terminatesignal_() != 0) {  // the session ends: the line begun is not a command
+        k = 0;
+        st = -1;
+        break;
+      }
+      int32_t intr = 0;
+      userinterrupt_(intr);
+      if (tty && intr) {
+        clearinterrupt_();
+        k = 0;
+        st = 2;
+        break;
+      }
+      continue;
+    }
     int c = std::getc(f);
     if (c == EOF) {
+      if (terminatesignal_() != 0) {
+        std::clearerr(f);
+        k = 0;
+        st = -1;
+        break;
+      }
       int32_t intr = 0;
       userinterrupt_(intr);
       if (tty && intr && std::ferror(f) && errno == EINTR) {

@@ -78,8 +78,11 @@ QUIRN_FIXED_HOOK(setquirnstabilityflag_, 1)
 void getuserfncptr_(int32_t& companion, int32_t& entry);  // both 0: no user-function library
 void userinterrupt_(int32_t& flag);                        // 1: Ctrl-C since the command began
 void clearinterrupt_();                                    // a new command: no interrupt
-void sigsetup_();                                          // Ctrl-C, SIGPIPE, SIGXFSZ handling
-void interruptibleread_(bool on);                          // Ctrl-C breaks off a terminal read
+void sigsetup_();                                          // Ctrl-C, SIGTERM/HUP/QUIT, SIGPIPE, SIGXFSZ handling
+int32_t terminatesignal_();                                // SIGTERM, SIGHUP or SIGQUIT received, else 0
+void endbysignal_();                                       // ends by that signal's default action
+int32_t awaitinput_(int fd);                               // 1 input ready, 0 a signal broke off the wait
+void interruptibleread_(bool on);                          // Ctrl-C, termination break off a wait
 void getime_(int32_t& clock);                              // local time of day, hundredths of a second
 void cumtim_(double& seconds);                             // getime_ x 0.01
 void brgtdt_(int32_t& dayno);                              // day number of today's local date

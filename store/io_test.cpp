@@ -1,6 +1,7 @@
 // Line output, line input and the message printer, driven through redirected terminal
 // streams and real files.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -566,7 +567,9 @@ void with_size_limit(rlim_t bytes, F f) {
 }
 
 // A new version replaces its file only when it was written and closed whole; a failed or
-// dropped one leaves the old file (and no scratch file) behind.
+// dropped one leaves the old file (and no scratch file) behind. A file with a second name is
+// written in place, so that both names see the new text, and a failed or dropped version
+// puts its old text back.
 TEST(Files, NewVersionReplacesTheFileOnlyWhenWrittenWhole) {
   const std::string big(100000, 'x');
   struct Case {
@@ -578,42 +581,54 @@ TEST(Files, NewVersionReplacesTheFileOnlyWhenWrittenWhole) {
       {"write fails", true, false, "old\n"},
       {"dropped", false, true, "old\n"},
   };
-  for (const Case& c : cases) {
-    { std::ofstream("io_new.txt") << "old\n"; }
-    chmod("io_new.txt", 0640);
-    int32_t h = FOPENNEW_("io_new.txt");
-    ASSERT_GT(h, 0) << c.what;
-    EXPECT_EQ(file_text("io_new.txt"), "old\n") << c.what;  // untouched while written
-    int32_t rc = 0;
-    if (c.fail) {
-      with_size_limit(4096, [&] {
-        FPUTS_(big.c_str(), h);
-        rc = FCLOSE_(h);
-      });
-      EXPECT_NE(rc, 0) << c.what;
-      FDROP_(h);
-    } else {
-      FPUTS_("new", h);
-      if (c.drop) {
+  for (bool linked : {false, true})
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (linked ? ", two names" : "");
+      { std::ofstream("io_new.txt") << "old\n"; }
+      chmod("io_new.txt", 0640);
+      if (linked) {
+        ASSERT_EQ(link("io_new.txt", "io_second_name"), 0);
+      }
+      int32_t h = FOPENNEW_("io_new.txt");
+      ASSERT_GT(h, 0) << what;
+      if (!linked) {
+        EXPECT_EQ(file_text("io_new.txt"), "old\n") << what;  // untouched while written
+      }
+      int32_t rc = 0;
+      if (c.fail) {
+        with_size_limit(4096, [&] {
+          FPUTS_(big.c_str(), h);
+          rc = FCLOSE_(h);
+        });
+        EXPECT_NE(rc, 0) << what;
         FDROP_(h);
       } else {
-        EXPECT_EQ(FCLOSE_(h), 0) << c.what;
+        FPUTS_("new", h);
+        if (c.drop) {
+          FDROP_(h);
+        } else {
+          EXPECT_EQ(FCLOSE_(h), 0) << what;
+        }
       }
+      EXPECT_EQ(h, 0) << what;
+      EXPECT_EQ(file_text("io_new.txt"), c.want) << what;
+      struct stat st, second;
+      ASSERT_EQ(stat("io_new.txt", &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0640u) << what;
+      if (linked) {
+        ASSERT_EQ(stat("io_second_name", &second), 0);
+        EXPECT_EQ(st.st_ino, second.st_ino) << what;
+        std::remove("io_second_name");
+      }
+      // Nothing else is left beside the file.
+      int others = 0;
+      if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d))
+          if (std::strstr(e->d_name, "io_new.txt") && std::strcmp(e->d_name, "io_new.txt")) ++others;
+        closedir(d);
+      }
+      EXPECT_EQ(others, 0) << what;
     }
-    EXPECT_EQ(h, 0) << c.what;
-    EXPECT_EQ(file_text("io_new.txt"), c.want) << c.what;
-    struct stat st;
-    ASSERT_EQ(stat("io_new.txt", &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u) << c.what;
-    // Nothing else is left beside the file.
-    int others = 0;
-    if (DIR* d = opendir(".")) {
-      while (dirent* e = readdir(d))
-        if (std::strstr(e->d_name, "io_new.txt") && std::strcmp(e->d_name, "io_new.txt")) ++others;
-      closedir(d);
-    }
-    EXPECT_EQ(others, 0) << c.what;
-  }
   std::remove("io_new.txt");
   EXPECT_EQ(FOPENNEW_("."), 0);
   EXPECT_EQ(FOPENNEW_("no/such/dir/file"), 0);
@@ -634,10 +649,11 @@ std::string describe(const char* path) {
   return kind + mode + (S_ISREG(st.st_mode) ? file_text(path) : std::string());
 }
 
-// What a new version may replace: a regular file its owner may write (its mode kept, also
-// when appended to), a name not yet in use, and through symbolic links their targets. A
-// file without its owner's write bit (refused even for the superuser), a directory, a
-// device, a FIFO and a loop of links are refused and stay exactly as they were.
+// What a new version may write: a regular file that may be written (its mode kept, also
+// when appended to), a name not yet in use, through symbolic links their targets, a FIFO
+// (its reader gets the text) and a device (a write that fails there is reported). A file
+// without a write bit (refused even for the superuser), a directory and a loop of links are
+// refused and stay exactly as they were.
 TEST(Files, NewVersionRefusesWhatItMayNotReplace) {
   mkdir("fx", 0755);
   { std::ofstream("fx/plain") << "old\n"; }
@@ -650,36 +666,44 @@ TEST(Files, NewVersionRefusesWhatItMayNotReplace) {
   symlink("loop", "fx/loop");
   mkdir("fx/dir", 0755);
   mkfifo("fx/fifo", 0644);
-  // a node for /dev/full made here; a FIFO stands in where device nodes may not be made
-  if (mknod("fx/dev", S_IFCHR | 0666, makedev(1, 7)) != 0) mkfifo("fx/dev", 0666);
+  int reader = open("fx/fifo", O_RDONLY | O_NONBLOCK);  // so that opening it to write does not wait
+  ASSERT_GE(reader, 0);
+  // a node for a full device made here, where device nodes may be made
+  bool dev = mknod("fx/dev", S_IFCHR | 0666, makedev(1, 7)) == 0;
   struct Case {
     const char* path;
-    bool append, opens;
+    bool append, opens, closes;
     const char* look;  // the path looked at afterwards
     const char* want;  // its description afterwards; nullptr: as it was
   } cases[] = {
-      {"fx/plain", false, true, "fx/plain", "file 604 new\n"},
-      {"fx/plain", true, true, "fx/plain", "file 604 new\nnew\n"},
-      {"fx/fresh", false, true, "fx/plain", "file 604 new\nnew\n"},
-      {"fx/link", false, true, "fx/real", "file 644 new\n"},
-      {"fx/link", true, true, "fx/real", "file 644 new\nnew\n"},
-      {"fx/ro", false, false, "fx/ro", nullptr},
-      {"fx/ro", true, false, "fx/ro", nullptr},
-      {"fx/dir", false, false, "fx/dir", nullptr},
-      {"fx/fifo", false, false, "fx/fifo", nullptr},
-      {"fx/dev", true, false, "fx/dev", nullptr},
-      {"fx/loop", false, false, "fx/loop", nullptr},
+      {"fx/plain", false, true, true, "fx/plain", "file 604 new\n"},
+      {"fx/plain", true, true, true, "fx/plain", "file 604 new\nnew\n"},
+      {"fx/fresh", false, true, true, "fx/plain", "file 604 new\nnew\n"},
+      {"fx/link", false, true, true, "fx/real", "file 644 new\n"},
+      {"fx/link", true, true, true, "fx/real", "file 644 new\nnew\n"},
+      {"fx/ro", false, false, false, "fx/ro", nullptr},
+      {"fx/ro", true, false, false, "fx/ro", nullptr},
+      {"fx/dir", false, false, false, "fx/dir", nullptr},
+      {"fx/fifo", false, true, true, "fx/fifo", nullptr},
+      {"fx/dev", true, true, false, "fx/dev", nullptr},
+      {"fx/loop", false, false, false, "fx/loop", nullptr},
   };
   for (const Case& c : cases) {
+    if (!dev && std::strcmp(c.path, "fx/dev") == 0) continue;
     std::string before = describe(c.look);
     int32_t h = FOPENNEW_(c.path, c.append);
     EXPECT_EQ(h > 0, c.opens) << c.path;
     if (h > 0) {
       FPUTS_("new", h);
-      EXPECT_EQ(FCLOSE_(h), 0) << c.path;
+      EXPECT_EQ(FCLOSE_(h) == 0, c.closes) << c.path;
+      FDROP_(h);
     }
     EXPECT_EQ(describe(c.look), c.want ? std::string(c.want) : before) << c.path;
   }
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got - 1), 4);
+  EXPECT_STREQ(got, "new\n");
+  close(reader);
   EXPECT_EQ(describe("fx/link").substr(0, 4), "link");  // still a link after two writes
   EXPECT_EQ(file_text("fx/real"), "new\nnew\n");
   EXPECT_EQ(file_text("fx/fresh"), "new\n");

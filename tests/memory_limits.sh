@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A session short of memory ends with the program's own error, never by a signal. A linear
 # model (300 x 300 transportation, solved by Clp's module) runs under address-space limits
-# from 50 MB up in steps of 25 MB until a run reaches the optimum. Every run must exit
-# normally; among them must be runs whose memory ran out inside the solve ("error code: 2004"),
+# from 50 MB up in steps of 25 MB until a run reaches the optimum. Every run must start
+# and exit normally; among them must be runs whose memory ran out inside the solve ("error code: 2004"),
 # where the failure is raised in a module and met by the library's entry point.
 # Usage: memory_limits.sh QUIRN-BINARY
 set -u
@@ -20,6 +20,10 @@ for ((mb = 50; mb <= 2000; mb += 25)); do
   rc=$?
   if [ $rc -ne 0 ]; then
     echo "limit $mb MB: exit status $rc"; tail -n 3 out.txt; status=1
+  fi
+  # the start needs a few megabytes: its probe of the work array must leave them to the array
+  if ! grep -q '^:' out.txt; then
+    echo "limit $mb MB: the session never started"; tail -n 3 out.txt; status=1
   fi
   grep -q 'error code: *2004' out.txt && in_solve=1
   if grep -q 'Objective value: *278356\.0' out.txt; then solved=1; break; fi

@@ -1,2 +1,3 @@
-# A node for /dev/full made here (a FIFO where device nodes may not be made): refused.
-mknod full c 1 7 2>/dev/null || mkfifo full
+# A node for a full device made here: it opens, and every write to it fails with the disk
+# full; each command reports the failure.
+mknod full c 1 7
