@@ -636,6 +636,7 @@ void struck_(Work& W, MasterRecord& L, int32_t& status) {
   }
 
 leave:
+  L.STRUCTN = L.NFIXED;  // the size of the solved block, for an outside caller
   if (status == 0 && L.NUNIQ > 0) status = 5;
   // an empty non-unique root list is not kept: its existence is what the report warns about
   if (L.NUNIQ == 0) rlsblk_(L, L.UNIQBLK);
