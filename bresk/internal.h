@@ -442,6 +442,11 @@ bool lp_point_feasible(const LpArrays& a, const double* x);
 bool lp_farkas_holds(const LpArrays& a, const double* ray);
 // The column direction keeps every row and bound and lowers sense * c'x without end.
 bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense);
+// The row prices y (d = c - A'y, the convention of Clp's duals in the model's own sense)
+// prove the point x optimal: every reduced cost and row price has the sign its bound
+// allows, and is zero where x is strictly inside its bounds, within a tolerance relative
+// to the terms that make it.
+bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense);
 // The columns in no row whose cost improves without a bound in that direction: with any
 // feasible point they make the model unbounded.
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense);

@@ -182,6 +182,35 @@ bool confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) {
   return s.status() != 1 && s.status() != 2;
 }
 
+// True when the simplex's optimum holds on the model's own arrays: its point meets the rows
+// and bounds and its prices have the signs the bounds allow.
+bool optimum_holds(ClpSimplex& s, const LpArrays& a, double sense) {
+  return lp_point_feasible(a, s.primalColumnSolution()) &&
+         lp_duals_hold(a, s.primalColumnSolution(), s.dualRowSolution(), sense);
+}
+
+// Solves again an optimum that does not hold on the model's own arrays (a wide range of
+// coefficients can hide a wrong-signed price or a violated row under the scaled
+// tolerances): unscaled, unperturbed and with a tight dual tolerance, from where the
+// simplex stands with the other simplex, then from the slack basis with the first one. True when the outcome then holds, whatever the
+// verdict; `confirmed` tells whether a verdict other than an optimum was confirmed.
+bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method, bool& confirmed) {
+  s.scaling(0);
+  s.setPerturbation(100);
+  s.setDualTolerance(1e-10);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt == 1) s.allSlackBasis(true);
+    const bool dual = (method == 1) == (attempt == 0);
+    if (dual) s.dual();
+    else s.primal();
+    confirmed = confirm_verdict(s, a, sense);
+    if (confirmed && s.status() != 0 && s.status() != 3 && s.status() != 5) return true;
+    if (s.status() == 0 && optimum_holds(s, a, sense)) return true;
+    if (s.status() == 3 || s.status() == 5) return false;  // a limit or an interrupt ends it
+  }
+  return false;
+}
+
 } // namespace
 
 int clp_solve_lp(BRmodel* m, int method) {
@@ -257,7 +286,7 @@ int clp_solve_lp(BRmodel* m, int method) {
   s->passInEventHandler(&events);
 
   const bool presolve = ipar(m, P_REDUCE) != 0 && !quad && presolve_fits(a);
-  bool confirmed = true;
+  bool confirmed = true, proven = true;
   if (quad) {
     StdoutMute mute;
     if (method == 3) s->barrier(true);
@@ -304,6 +333,8 @@ int clp_solve_lp(BRmodel* m, int method) {
       for (int j : runaway) a.cost[j] = 0.0;
     }
     confirmed = confirm_verdict(*s, la, m->sense);
+    if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
+      proven = resolve_optimum(*s, la, m->sense, method, confirmed);
     if (merged) s = spread_twin_columns(*s, a, twins);
   }
   ClpEventHandler plain;
@@ -333,6 +364,9 @@ int clp_solve_lp(BRmodel* m, int method) {
   map_status(*s, run, feasible, &r.status, &code);
   if (!confirmed) {
     r.status = BR_UNKNOWN;
+  } else if (!proven && r.status == BR_OPTIMAL) {
+    // a point no price proves optimal is a feasible point at best
+    r.status = feasible ? BR_FEASIBLE : BR_UNKNOWN;
   } else if (!runaway.empty() &&
              (r.status == BR_OPTIMAL || r.status == BR_UNBOUNDED || r.status == BR_FEASIBLE)) {
     r.status = BR_UNBOUNDED;

@@ -124,6 +124,42 @@ bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) 
   return true;
 }
 
+bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  // a price may stand 1e-7 off its sign relative to the terms it is made of (Clp's own dual
+  // tolerance, here in the model's unscaled terms); a bound is where the point is, within
+  // the feasibility tolerance of lp_point_feasible
+  constexpr double dtol = 1e-7, ptol = 1e-5;
+  auto at = [&](double v, double bound) { return finite(bound) && std::fabs(v - bound) <= ptol * (1.0 + std::fabs(bound)); };
+  // in the minimising sense: a price p on a quantity v within [lo, up] may be positive only
+  // at lo, negative only at up
+  auto holds = [&](double p, double v, double lo, double up, double mag) {
+    const double tol = dtol * (1.0 + mag);
+    if (p > tol && !at(v, lo)) return false;
+    if (p < -tol && !at(v, up)) return false;
+    return true;
+  };
+  std::vector<double> act(nr, 0.0);
+  double ymag = 0.0;
+  for (int i = 0; i < nr; ++i) {
+    if (!std::isfinite(y[i])) return false;
+    ymag = std::max(ymag, std::fabs(y[i]));
+  }
+  for (int j = 0; j < n; ++j) {
+    double d = a.cost[j], mag = std::fabs(a.cost[j]);
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const int i = a.rowidx[p];
+      d -= a.value[p] * y[i];
+      mag += std::fabs(a.value[p] * y[i]);
+      act[i] += a.value[p] * x[j];
+    }
+    if (!holds(sense * d, x[j], a.collb[j], a.colub[j], mag)) return false;
+  }
+  for (int i = 0; i < nr; ++i)
+    if (!holds(sense * y[i], act[i], a.rowlb[i], a.rowub[i], ymag)) return false;
+  return true;
+}
+
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense) {
   const int n = static_cast<int>(a.collb.size());
   std::vector<int> out;

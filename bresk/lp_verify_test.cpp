@@ -14,6 +14,7 @@ using brtest::Fixture;
 using brtest::Spec;
 using bresk::LpArrays;
 using bresk::lp_arrays;
+using bresk::lp_duals_hold;
 using bresk::lp_farkas_holds;
 using bresk::lp_point_feasible;
 using bresk::lp_unbounded_ray_holds;
@@ -267,3 +268,38 @@ TEST(BreskLpVerify, InfeasibleVerdictConfirmedWhateverPathTheSolveTook) {
 }
 
 }  // namespace
+
+// Prices prove a point optimal only with the signs its bounds allow, in either sense; no
+// prices prove a point of a model with an improving ray optimal.
+TEST(BreskLpVerify, PricesProveAnOptimumOnlyWithTheirSigns) {
+  struct Case {
+    const char* name;
+    int sense;
+    std::vector<double> x, y;
+    bool holds;
+  } const cases[] = {
+      {"the optimum", 1, {2, 0}, {1}, true},
+      {"a row price of the wrong sign", 1, {2, 0}, {-1}, false},
+      {"a reduced cost on a column inside its bounds", 1, {2, 0}, {0.5}, false},
+      {"a price on a row off its bound", 1, {3, 0}, {1}, false},
+      {"within the tolerance", 1, {2, 0}, {1 + 1e-9}, true},
+      {"maximising, the optimum", -1, {2, 0}, {-1}, true},
+      {"maximising, the wrong sign", -1, {2, 0}, {1}, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    // sense * (x0 + x1) over x0 + x1 >= 2, x >= 0
+    const std::string obj = c.sense > 0 ? "x0 x1 +" : "0 x0 - x1 -";
+    ASSERT_EQ(brtest::load(f.m, spec(c.sense, 2, obj, {{'G', "x0 x1 + 2 -"}})), 0) << c.name;
+    LpArrays a;
+    lp_arrays(f.m, a);
+    EXPECT_EQ(lp_duals_hold(a, c.x.data(), c.y.data(), c.sense), c.holds) << c.name;
+  }
+  // maximising x1 with x0 - x1 <= 1: (1, 1) improves without end, and no price holds
+  Fixture g;
+  ASSERT_EQ(brtest::load(g.m, spec(-1, 2, "x1", {{'L', "x0 x1 - 1 -"}})), 0);
+  LpArrays b;
+  lp_arrays(g.m, b);
+  const double x[] = {1, 0};
+  for (double y : {-2.0, -1.0, -0.5, 0.0, 0.5, 1.0, 2.0}) EXPECT_FALSE(lp_duals_hold(b, x, &y, -1)) << y;
+}

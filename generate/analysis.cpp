@@ -547,18 +547,24 @@ void struck_(Work& W, MasterRecord& L, int32_t& status) {
           }
         }
         L.NFIXED = (int32_t)fixrow.size() - 1;
-        // solve the accepted pairs in order
-        L.NUNIQ = 0;
-        if (!sizeint(W, L, L.UNIQBLK, 2 * (int64_t)L.NFIXED + 2)) {
-          L.ERRARG = 3;
-          status = 1;
-          goto leave;
-        }
+        // solve the accepted pairs in order. A pair whose row does not settle its variable
+        // (the row is zero over a stretch of the variable, or does not move with it at all)
+        // is left to the solver: fixing the variable anywhere would cut the model's
+        // feasible set. So is every later pair whose row holds a variable left so.
+        std::vector<char> loose(nv + 1, 0);
+        int32_t kept = 0;
         for (int32_t k = 1; k <= L.NFIXED; ++k) {
           const int32_t r = fixrow[k], v = fixvar[k];
+          bool settled = true;
+          for (int32_t q = bgeti(W, L, L.ROWVST, r); q < bgeti(W, L, L.ROWVST, r + 1) && settled; ++q) {
+            const int32_t u = bgeti(W, L, L.ROWVAR, q);
+            settled = u == v || !loose[u];
+          }
+          const double start = bgetd(W, L, L.VARVAL, v);
           int32_t arith = 0, st = 0;
-          secslv_(W, L, r, v, arith, st);
-          if (st > 0) {
+          if (settled) secslv_(W, L, r, v, arith, st);
+          if (settled && st > 0 && !rowmoves_(W, L, r, v, start)) settled = false;
+          if (settled && st > 0) {
             L.ERRARG = r;
             L.ERRARG2 = v;
             L.ERRARG3 = arith;
@@ -567,14 +573,20 @@ void struck_(Work& W, MasterRecord& L, int32_t& status) {
             status = 11;
             goto leave;
           }
-          if (st < 0) {
-            bputi(W, L, L.UNIQBLK, 2 * L.NUNIQ + 1, r);
-            bputi(W, L, L.UNIQBLK, 2 * L.NUNIQ + 2, v);
-            ++L.NUNIQ;
+          if (!settled || st < 0) {
+            bputd(W, L, L.VARVAL, v, start);
+            loose[v] = 1;
+            continue;
           }
+          ++kept;
+          fixrow[kept] = r;
+          fixvar[kept] = v;
           if (L.VARFIX > 0) bputi(W, L, L.VARFIX, v, std::min(bgeti(W, L, L.VARFIX, v), pass));
           bputi(W, L, L.VARKND, v, VK_FIXED);
         }
+        L.NFIXED = kept;
+        fixrow.resize((size_t)kept + 1);
+        fixvar.resize((size_t)kept + 1);
       }
       // next step: another pass, the completion pass, or the end
       if (unfinished) {
@@ -624,6 +636,7 @@ void struck_(Work& W, MasterRecord& L, int32_t& status) {
   }
 
 leave:
+  L.STRUCTN = L.NFIXED;  // the size of the solved block, for an outside caller
   if (status == 0 && L.NUNIQ > 0) status = 5;
   // an empty non-unique root list is not kept: its existence is what the report warns about
   if (L.NUNIQ == 0) rlsblk_(L, L.UNIQBLK);

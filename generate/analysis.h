@@ -94,6 +94,9 @@ void minbmp_(int32_t n, const int32_t* adj, const int64_t* st, int32_t nb, int32
 // 1 no root.
 void secslv_(Work& W, MasterRecord& L, int32_t row, int32_t var, int32_t& arith,
              int32_t& status);
+// True when row `row` takes more than one value as variable `var` moves over a spread of
+// points around `start` (the row evaluated there; the variable is left at `start`).
+bool rowmoves_(Work& W, MasterRecord& L, int32_t row, int32_t var, double start);
 // Evaluates row `row` at the current variable values: value, the evaluator's status (0
 // success) and the hint.
 void gcomp2_(Work& W, MasterRecord& L, int32_t row, double& value, int32_t& status,

@@ -40,7 +40,7 @@ TEST(Struck, OutcomesOfSmallModels) {
   };
   const Case cases[] = {
       {"a 2 x 2 block is left to the solver", "X + Y = 3;\nX - Y = 1;\n", 2, 0, 2, 0, 1},
-      {"x - x = 0 has no unique root", "X - X = 0;\n", 2, 5, 1, 1, 1},
+      {"x - x = 0 fixes nothing", "X - X = 0;\n", 2, 0, 1, 0, 1},
       {"no equalities", "MAX = X + Y;\nX + Y <= 4;\n", 2, 0, 2, 0, 1},
       {"SUBOUT 0 solves nothing", "X = 1;\nY = X + 1;\n", 0, 0, 2, 0, 1},
       {"a condition on a value solved in pass 1", "X = 2;\n@FOR(S(I) | I #LE# X: Q(I) = I);\n", 2, 0, 3, 3, 2},
@@ -68,14 +68,49 @@ TEST(Struck, OutcomesOfSmallModels) {
   }
 }
 
-TEST(Struck, NonUniqueRootListedOnceOverPasses) {
-  Analysed m;
-  ASSERT_TRUE(m.build("SETS:\nS /1..3/: Q;\nENDSETS\nX - X = 0;\nZ = 2;\n@FOR(S(I) | I #LE# Z: Q(I) = I);\n"));
-  EXPECT_EQ(m.analyse(), 5);
-  EXPECT_NE(m.printed.find("pass 2 ..."), std::string::npos);
-  EXPECT_EQ(m.L.NUNIQ, 1);
-  EXPECT_EQ(bgeti(m.W, m.L, m.L.UNIQBLK, 2), m.var("X"));
-  EXPECT_EQ(struckmsg_(5), 66);
+// A row in which its variable has no effect, or which is zero over a stretch of it, never
+// fixes that variable, nor any variable whose row holds one left so; the row stays with the
+// model, which the solver then decides (0 = 3 infeasible, 0 = 0 no constraint at all).
+TEST(Struck, RowsThatDoNotSettleTheirVariable) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* fixed;  // the variables the analysis fixes, in index order
+    int32_t passes;
+  } const cases[] = {
+      {"x - x = 0", "MAX = X;\nX - X = 0;\nX <= 5;\n", "", 1},
+      {"0 * x = 0 within bounds", "MAX = X;\n0 * X = 0;\nX >= 2;\nX <= 5;\n", "", 1},
+      {"0 * x = 3 has no root, and leaves no message", "MAX = X;\n0 * X = 3;\n", "", 1},
+      {"an integer variable", "MAX = X;\n@GIN(X);\n0 * X = 0;\n", "", 1},
+      {"a nonlinear row of no effect", "MAX = X;\n@SIN(X) * 0 = 0;\n", "", 1},
+      {"x ^ 0", "MAX = X;\nX ^ 0 = 1;\n", "", 1},
+      {"zero over a stretch", "MAX = X;\n@ABS(X) - X = 0;\n@FREE(X);\n", "", 1},
+      {"a data coefficient of 0", "@FOR(S(I): C(I) * Q(I) = 0);\n", "Q(1) Q(3)", 1},
+      {"the row of a variable left unfixed", "X - X = 0;\nY = X + 1;\nZ = 2;\n", "Z", 1},
+      {"a variable with no effect beside a fixed one", "Y = 3;\nX * 0 + Y = 3;\n", "Y", 1},
+      {"the same row not met", "Y = 3;\nX * 0 + Y = 4;\n", "Y", 1},
+      {"over two passes", "X - X = 0;\nZ = 2;\n@FOR(S(I) | I #LE# Z: Q(I) = I);\n", "Z Q(1) Q(2)", 2},
+  };
+  for (const Case& c : cases) {
+    Analysed m;
+    ASSERT_TRUE(m.build(std::string("SETS:\nS /1..3/: Q, C;\nENDSETS\nDATA:\nC = 1 0 2;\nENDDATA\n") +
+                        c.text))
+        << c.name << m.printed;
+    EXPECT_EQ(m.analyse(), 0) << c.name << m.printed;
+    EXPECT_EQ(m.L.NUNIQ, 0) << c.name;
+    std::string fixed;
+    for (const char* nm : {"X", "Y", "Z"})
+      if (m.var(nm) > 0 && m.kind(m.var(nm)) == VK_FIXED) fixed += (fixed.empty() ? "" : " ") + std::string(nm);
+    for (int k = 1; k <= 3; ++k)
+      if (m.kind(m.var("Q", k)) == VK_FIXED)
+        fixed += (fixed.empty() ? "" : " ") + std::string("Q(") + std::to_string(k) + ")";
+    EXPECT_EQ(fixed, c.fixed) << c.name;
+    // the rows that fixed a variable are exactly the fixed block
+    int32_t nfixed = 0;
+    for (int32_t v = 1; v <= m.L.NVARS; ++v) nfixed += m.kind(v) == VK_FIXED;
+    EXPECT_EQ(m.L.NFIXED, nfixed) << c.name;
+    EXPECT_NE(m.printed.find("pass " + std::to_string(c.passes) + " ..."), std::string::npos) << c.name;
+  }
 }
 
 TEST(Calc, DefinitionsFixVariablesAtOnce) {

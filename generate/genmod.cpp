@@ -301,7 +301,7 @@ void genfail_(Work& W, MasterRecord& L) {
   int32_t st = 0;
   cinit_(W, L, st);
   recovr_(W, L);
-  L.NFIXED = L.NEXPVAR = L.NPARVAR = L.OBJROW = 0;
+  L.NFIXED = L.STRUCTN = L.NEXPVAR = L.NPARVAR = L.OBJROW = 0;
   genend_(W, L);
 }
 
@@ -350,7 +350,7 @@ int32_t genmod_(Work& W, MasterRecord& L) {
   // a new model: every block of the previous one goes back to the store first
   brbupdt_(" Compiling model ...");
   recovr_(W, L);
-  L.NFIXED = L.NEXPVAR = L.NPARVAR = L.OBJROW = 0;
+  L.NFIXED = L.STRUCTN = L.NEXPVAR = L.NPARVAR = L.OBJROW = 0;
   L.SLVROWS = L.SLVCOLS = L.SLVINT = L.NINTVAR = L.NLVARS = L.NLROWS = L.QPFLAG = 0;
   if (upcalls_().freematrix) upcalls_().freematrix(L);
   L.GENLOADP = -1;  // past the skip decision: the library's model object is replaced

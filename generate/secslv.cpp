@@ -370,3 +370,26 @@ void secslv_(Work& W, MasterRecord& L, int32_t row, int32_t var, int32_t& arith,
   eval(root, f);
   bputd(W, L, L.ROWVAL, row, f);
 }
+
+bool rowmoves_(Work& W, MasterRecord& L, int32_t row, int32_t var, double start) {
+  const double pts[] = {start, 0.0, 1.0, -1.0, 0.5, start + 1.0, start - 1.0, 1.0e3, -1.0e3, 1.0e6, -1.0e6};
+  bool have = false, moves = false;
+  double first = 0.0;
+  for (double x : pts) {
+    bputd(W, L, L.VARVAL, var, x);
+    double f = 0.0, aux = 0.0;
+    int32_t st = 0;
+    gcomp2_(W, L, row, f, st, aux);
+    if (st != 0 || !std::isfinite(f)) continue;
+    if (!have) {
+      have = true;
+      first = f;
+    } else if (std::fabs(f - first) > ZEROTL * std::max(1.0, std::fabs(first))) {
+      moves = true;
+      break;
+    }
+  }
+  bputd(W, L, L.VARVAL, var, start);
+  // a row that cannot be evaluated at two points is taken to move: its failure is reported
+  return moves || !have;
+}

@@ -1,6 +1,7 @@
 // The section solver and its rounding routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "generate/analysis_test_fixture.h"
@@ -19,7 +20,7 @@ TEST(Secslv, RoundingRoutines) {
 TEST(Secslv, SolvesOneRowForOneVariable) {
   struct Case {
     const char* text;
-    int32_t status;  // of the analysis: 0 unique, 5 not unique, 11 no root
+    int32_t status;  // of the analysis: 0 unique, 11 no root; -1 not unique, left unfixed
     double x;        // the root when there is one
   };
   const Case cases[] = {
@@ -39,7 +40,7 @@ TEST(Secslv, SolvesOneRowForOneVariable) {
       {"@GIN(X); @EXP(X - 5) = 1;", 0, 5},
       {"@GIN(X); X * X = 15;", 11, 0},
       {"@GIN(X); @BND(0, X, 3); X * X = 16;", 11, 0},
-      {"@FLOOR(X) = 2;", 5, NAN},
+      {"@FLOOR(X) = 2;", -1, NAN},
       // a linear row whose value at the root rounds to a few units of the last place
       {"A = 0.1986355; B = 0.156; C = 1.282; D = 0.023164;"
        " 0.75 * A + B + 0.2217 * C - 0.579 * X + D = 0;", 0, 1.0576166234887738},
@@ -47,17 +48,16 @@ TEST(Secslv, SolvesOneRowForOneVariable) {
   for (const Case& c : cases) {
     Analysed m;
     ASSERT_TRUE(m.build(c.text)) << c.text;
-    EXPECT_EQ(m.analyse(), c.status) << c.text << m.printed;
+    EXPECT_EQ(m.analyse(), std::max(c.status, 0)) << c.text << m.printed;
     const int32_t x = m.var("X");
     if (c.status == 0) {
       EXPECT_NEAR(m.value(x), c.x, 1e-9) << c.text;
       EXPECT_LE(std::fabs(bgetd(m.W, m.L, m.L.ROWVAL, m.L.NROWS)), 1e-9) << c.text;
     }
-    if (c.status == 5) {
-      double f, aux;
-      int32_t st = 0;
-      gcomp2_(m.W, m.L, 1, f, st, aux);
-      EXPECT_EQ(f, 0.0) << c.text;
+    if (c.status == -1) {
+      // a row zero over a stretch of its variable does not fix it: the solver gets the row
+      EXPECT_EQ(m.L.NFIXED, 0) << c.text;
+      EXPECT_NE(m.kind(x), VK_FIXED) << c.text;
     }
     if (c.status == 11) {
       EXPECT_EQ(m.L.ERRARG2, x);

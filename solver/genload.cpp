@@ -125,7 +125,8 @@ bool statistics(Work& W, MasterRecord& L) {
   int32_t r = FBRGETDIMENSIONS_(M, nv, nc, d[0], d[1], d[2], d[3], d[4], d[5]);
   if (r != 0) return loadfail(W, L, "BRgetDimensions", r);
   L.NZFIRST = d[1];  // nonlinear constraint entries
-  L.SLVROWS = L.NROWOUT = nc + 1;
+  L.SLVROWS = nc + 1;
+  L.NROWOUT = L.NFIXED;  // the rows the analysis solved are not loaded
   L.SLVCOLS = L.NCOLOUT = nv;
   L.RWIDTH = (int32_t)std::log10((double)nc + 2) + 3;
   L.CWIDTH = nv > 0 ? (int32_t)std::log10((double)nv) + 3 : 3;

@@ -68,7 +68,7 @@ struct SolverFields {
   int32_t MPIGEN = 0;      // 1 while the MPI writer forces a generation
   int32_t HASSTART = 0;    // 1 when variables carry start values
   int32_t MODCLS = 0;      // model class code
-  int32_t NROWOUT = 0;     // row count + 1 of the loaded model
+  int32_t NROWOUT = 0;     // rows of the generated model left out of the load
   int32_t NCOLOUT = 0;     // column count of the loaded model
   int32_t NZFIRST = 0;     // first nonzero count of the dimensions
   int32_t NZLIN = 0;       // linear nonzero total

@@ -2,6 +2,8 @@
 
 #include "session/outside.h"
 #include "tests/unit/modeltext_fixture.h"
+#include "solver/bindings.h"
+#include "solver/solve_test_fixture.h"
 
 TEST(Outside, ModelTextSizeAndCopy) {
   struct Case {
@@ -40,6 +42,62 @@ TEST(Outside, ModelRowToSolverRow) {
   EXPECT_EQ(mod2lp_(&t.W, &t.L, 1), -1);
   EXPECT_EQ(mod2lp_(&t.W, &t.L, 2), 21);
   EXPECT_EQ(mod2lp_(&t.W, &t.L, 3), 31);
+}
+
+// On a generated and loaded model each row maps to the library's row that holds it (1 the
+// objective, constraint i at i + 1), a row the analysis solved to -1; code 51 reads the
+// rows left out of the load and code 61 the size of the analysis' solved block. Each row
+// is told by its right-hand side.
+TEST(Outside, GeneratedRowsMapToLoadedRows) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int32_t subout;
+    int32_t removed;
+    double rhs[6];  // per model row: its right-hand side, 0 for the objective, -1 solved
+  } const cases[] = {
+      {"objective first", "MAX = X + Y;\nX + Y <= 11;\nX - Y >= -12;\nX <= 13;\n", 1, 0, {0, 11, -12, 13}},
+      {"objective after a row", "X + Y <= 11;\nMIN = X + Y;\nX - Y >= -12;\n", 1, 0, {11, 0, -12}},
+      {"no objective", "X + Y <= 11;\nX - Y >= -12;\n", 1, 0, {11, -12}},
+      {"solved rows", "X + Y <= 11;\nZ = 3;\nMAX = X + Y + Z;\nW = Z + 1;\nX - Y >= -12;\n", 1, 2,
+       {11, -1, 0, -1, -12}},
+      {"solved rows kept with SUBOUT 0", "X + Y <= 11;\nZ = 3;\nMAX = X + Y + Z;\nX - Y >= -12;\n", 0, 0,
+       {11, 3, 0, -12}},
+  };
+  for (const Case& c : cases) {
+    SolveSession s;
+    s.text(c.text);
+    s.L.SUBOUT = c.subout;
+    s.go(5);
+    ASSERT_GT(s.L.NROWS, 0) << c.name;
+    Work* W = &s.W;
+    MasterRecord* M = &s.L;
+    double r = 0;
+    int32_t v = -1;
+    linktoquir_(W, M, 0, 51, &r, &v);
+    EXPECT_EQ(v, c.removed) << c.name;
+    linktoquir_(W, M, 0, 61, &r, &v);
+    EXPECT_EQ(v, c.removed) << c.name;
+    EXPECT_EQ(mod2lp_(W, M, 0), -1) << c.name;
+    EXPECT_EQ(mod2lp_(W, M, s.L.NROWS + 1), -1) << c.name;
+    for (int32_t row = 1; row <= s.L.NROWS; ++row) {
+      const int32_t lp = mod2lp_(W, M, row);
+      const double want = c.rhs[row - 1];
+      if (want == -1) {
+        EXPECT_EQ(lp, -1) << c.name << " row " << row;
+      } else if (row == s.L.OBJROW) {
+        EXPECT_EQ(lp, 1) << c.name << " row " << row;
+      } else {
+        ASSERT_GE(lp, 2) << c.name << " row " << row;
+        int32_t i = lp - 2, n = 0;
+        char type = ' ';
+        double rhs = 0;
+        ASSERT_EQ(FBRGETLPCONSTRAINTDATAI_(s.L.MODELHANDLE, i, &type, rhs, n, nullptr, nullptr), 0)
+            << c.name << " row " << row;
+        EXPECT_EQ(rhs, want) << c.name << " row " << row;
+      }
+    }
+  }
 }
 
 TEST(Outside, GetAndSetByCode) {
