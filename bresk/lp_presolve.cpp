@@ -71,10 +71,12 @@ bool wide_model(int ncols, int nrows, int longest, bool unit) {
 // "huge" example): Clp's presolve substitutes such a column out of its doubleton rows one
 // at a time, each a pass over the column (minutes at 16,000 rows), and without presolve
 // the simplex from the slack basis takes one iteration, each a pass over the column, for
-// every row it must bring the free columns into the basis by. Each free column, shortest
-// first, is matched with a row of it no other has taken: the free columns basic and those
-// rows' slacks at their bounds, a basis the factorisation completes with slacks where it
-// is singular. Empty when no free column is in kLongFree rows or more.
+// every free column it must bring into the basis. Each short free column is matched with
+// the shortest of its rows that no other has taken: those columns basic and those rows'
+// slacks at their bounds, a basis near triangular that factorises in one pass (with the
+// long column in it, every elimination would update its long row: the square of its
+// length). The long free columns are left to the simplex, one iteration each. Empty when
+// no free column is in kLongFree rows or more.
 std::vector<std::pair<int, int>> free_column_start(const LpArrays& a) {
   constexpr int kLongFree = 1000;
   const int n = static_cast<int>(a.colstart.size()) - 1;
@@ -90,16 +92,20 @@ std::vector<std::pair<int, int>> free_column_start(const LpArrays& a) {
   std::stable_sort(free.begin(), free.end(), [&](int p, int q) {
     return a.colstart[p + 1] - a.colstart[p] < a.colstart[q + 1] - a.colstart[q];
   });
+  std::vector<int> len(a.rowlb.size(), 0);
+  for (int i : a.rowidx) ++len[i];
   std::vector<char> taken(a.rowlb.size(), 0);
-  for (int j : free)
+  for (int j : free) {
+    if (a.colstart[j + 1] - a.colstart[j] >= kLongFree) break;
+    int best = -1;
     for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
       const int i = a.rowidx[p];
-      if (a.value[p] != 0.0 && !taken[i]) {
-        taken[i] = 1;
-        pairs.push_back({j, i});
-        break;
-      }
+      if (a.value[p] != 0.0 && !taken[i] && (best < 0 || len[i] < len[best])) best = i;
     }
+    if (best < 0) continue;
+    taken[best] = 1;
+    pairs.push_back({j, best});
+  }
   return pairs;
 }
 

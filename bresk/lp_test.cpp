@@ -459,8 +459,8 @@ TEST(BreskLp, DenseRowWithTiedRatiosSolvesInFewIterations) {
 }
 
 // The mean of 1..n as a free column in every row (M + E(z) = z, the E summing to zero):
-// with presolve or without, the free columns start basic and the solve takes no pivots,
-// where the slack basis took one iteration per row.
+// with presolve or without, the short free columns start basic and the solve takes a pivot
+// for the long one, where the slack basis took one iteration per row.
 TEST(BreskLp, FreeColumnInEveryRowStartsBasic) {
   const int n = 3000;
   Spec s;
