@@ -458,6 +458,7 @@ bool presolve_fits(const LpArrays& a);
 struct LpShape {
   int longest = 0;
   bool tied = false;
+  bool unit = true;  // every entry of the matrix is 1 or -1
 };
 LpShape lp_shape(const LpArrays& a);
 // True when a row that long calls for the dual simplex without the duplicate-column pass.
@@ -507,7 +508,10 @@ bool model_is_quadratic(const BRmodel* m);
 // that needs it and passes those calls on.
 
 // True for a linear model the library's own choice solves with the primal simplex.
-bool wide_model(int ncols, int nrows, int longest);
+bool wide_model(int ncols, int nrows, int longest, bool unit);
+// The (column, row) pairs of a start with the free columns basic, for a model with a free
+// column in many rows; empty otherwise (the solve then starts as usual, with presolve).
+std::vector<std::pair<int, int>> free_column_start(const LpArrays& a);
 // Solves a linear or convex quadratic continuous model with Clp; 0, an
 // interrupt code (2016, 2017, 2023) or a failure code.  Fills m->res.
 int solve_lp(BRmodel* m, int method);

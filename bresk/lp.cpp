@@ -285,7 +285,16 @@ int clp_solve_lp(BRmodel* m, int method) {
   LpEvents events(&run);
   s->passInEventHandler(&events);
 
-  const bool presolve = ipar(m, P_REDUCE) != 0 && !quad && presolve_fits(a);
+  const std::vector<std::pair<int, int>> freestart =
+      quad || method == 3 ? std::vector<std::pair<int, int>>{} : free_column_start(la);
+  const bool presolve = ipar(m, P_REDUCE) != 0 && !quad && presolve_fits(a) && freestart.empty();
+  if (!freestart.empty()) {
+    s->createStatus();
+    for (const auto& [j, i] : freestart) {
+      s->setColumnStatus(j, ClpSimplex::basic);
+      s->setRowStatus(i, la.rowlb[i] > -1e30 ? ClpSimplex::atLowerBound : ClpSimplex::atUpperBound);
+    }
+  }
   bool confirmed = true, proven = true;
   if (quad) {
     StdoutMute mute;
@@ -311,7 +320,7 @@ int clp_solve_lp(BRmodel* m, int method) {
       // automatic choice is not taken: it starts such a model with its approximate "idiot"
       // crash, which on a wide transportation model is ten times slower.
       default:
-        if (wide_model(static_cast<int>(la.cost.size()), nr, shape.longest)) {
+        if (wide_model(static_cast<int>(la.cost.size()), nr, shape.longest, shape.unit)) {
           opt.setSolveType(ClpSolve::usePrimalorSprint);
           opt.setSpecialOption(1, 7);
         } else {

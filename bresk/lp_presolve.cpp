@@ -25,6 +25,7 @@ LpShape lp_shape(const LpArrays& a) {
   LpShape sh;
   std::vector<int> len(a.rowlb.size(), 0);
   for (int i : a.rowidx) ++len[i];
+  for (double v : a.value) sh.unit = sh.unit && (v == 1.0 || v == -1.0 || v == 0.0);
   if (len.empty()) return sh;
   const auto top = std::max_element(len.begin(), len.end());
   sh.longest = *top;
@@ -57,10 +58,55 @@ bool dense_row(int longest) { return longest >= 20000; }
 // True for a model the primal simplex with sprint solves faster than the dual: at least
 // 50,000 columns, ten times as many columns as rows, and no dense row (over a dense row
 // each sprint pass prices nearly every column, and the primal takes tens of thousands of
-// iterations where the dual takes a few).
-bool wide_model(int ncols, int nrows, int longest) {
-  return ncols >= 50000 && static_cast<int64_t>(ncols) >= 10 * static_cast<int64_t>(nrows) &&
-         !dense_row(longest);
+// iterations where the dual takes a few). Between ten and twenty times, only a matrix of
+// ones (a transportation or assignment model), as in Clp's own choice: on other models
+// of that shape (the Kennington cre models, 11 columns a row) the sprint takes nearly
+// twice the dual's iterations and three times its time.
+bool wide_model(int ncols, int nrows, int longest, bool unit) {
+  const int64_t c = ncols, r = nrows;
+  return ncols >= 50000 && c >= 10 * r && (unit || c >= 20 * r) && !dense_row(longest);
+}
+
+// A start for a model with a free column in many rows (a mean over all the others, GLPK's
+// "huge" example): Clp's presolve substitutes such a column out of its doubleton rows one
+// at a time, each a pass over the column (minutes at 16,000 rows), and without presolve
+// the simplex from the slack basis takes one iteration, each a pass over the column, for
+// every free column it must bring into the basis. Each short free column is matched with
+// the shortest of its rows that no other has taken: those columns basic and those rows'
+// slacks at their bounds, a basis near triangular that factorises in one pass (with the
+// long column in it, every elimination would update its long row: the square of its
+// length). The long free columns are left to the simplex, one iteration each. Empty when
+// no free column is in kLongFree rows or more.
+std::vector<std::pair<int, int>> free_column_start(const LpArrays& a) {
+  constexpr int kLongFree = 1000;
+  const int n = static_cast<int>(a.colstart.size()) - 1;
+  std::vector<int> free;
+  bool longone = false;
+  for (int j = 0; j < n; ++j)
+    if (a.collb[j] <= -1e30 && a.colub[j] >= 1e30 && a.colstart[j + 1] > a.colstart[j]) {
+      free.push_back(j);
+      longone = longone || a.colstart[j + 1] - a.colstart[j] >= kLongFree;
+    }
+  std::vector<std::pair<int, int>> pairs;
+  if (!longone) return pairs;
+  std::stable_sort(free.begin(), free.end(), [&](int p, int q) {
+    return a.colstart[p + 1] - a.colstart[p] < a.colstart[q + 1] - a.colstart[q];
+  });
+  std::vector<int> len(a.rowlb.size(), 0);
+  for (int i : a.rowidx) ++len[i];
+  std::vector<char> taken(a.rowlb.size(), 0);
+  for (int j : free) {
+    if (a.colstart[j + 1] - a.colstart[j] >= kLongFree) break;
+    int best = -1;
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const int i = a.rowidx[p];
+      if (a.value[p] != 0.0 && !taken[i] && (best < 0 || len[i] < len[best])) best = i;
+    }
+    if (best < 0) continue;
+    taken[best] = 1;
+    pairs.push_back({j, best});
+  }
+  return pairs;
 }
 
 } // namespace bresk

@@ -325,10 +325,13 @@ Spec transportation(int np, int nc, int dem) {
 // optimum as the dual simplex, duals that prove the optimum, and a basis to rank.
 TEST(BreskLp, WideModelSameAnswersOnEitherPath) {
   const int np = 230, nc = 230, n = np * nc, nr = np + nc;
-  ASSERT_TRUE(bresk::wide_model(n, nr, nc));
-  ASSERT_FALSE(bresk::wide_model(n, n / 9, nc));
-  ASSERT_FALSE(bresk::wide_model(49999, 10, nc));
-  ASSERT_FALSE(bresk::wide_model(n, 1, n));  // one dense row
+  ASSERT_TRUE(bresk::wide_model(n, nr, nc, true));
+  ASSERT_TRUE(bresk::wide_model(n, nr, nc, false));
+  ASSERT_FALSE(bresk::wide_model(n, n / 9, nc, true));
+  ASSERT_TRUE(bresk::wide_model(n, n / 11, nc, true));
+  ASSERT_FALSE(bresk::wide_model(n, n / 11, nc, false));  // not a matrix of ones
+  ASSERT_FALSE(bresk::wide_model(49999, 10, nc, true));
+  ASSERT_FALSE(bresk::wide_model(n, 1, n, true));  // one dense row
   struct Case {
     int dem, status;
   };
@@ -452,5 +455,36 @@ TEST(BreskLp, DenseRowWithTiedRatiosSolvesInFewIterations) {
     ASSERT_EQ(st, 1);
     EXPECT_NEAR(obj, z, 1e-9 * z);
     EXPECT_LE(iters, c.max_iters);
+  }
+}
+
+// The mean of 1..n as a free column in every row (M + E(z) = z, the E summing to zero):
+// with presolve or without, the short free columns start basic and the solve takes a pivot
+// for the long one, where the slack basis took one iteration per row.
+TEST(BreskLp, FreeColumnInEveryRowStartsBasic) {
+  const int n = 3000;
+  Spec s;
+  s.nvars = n + 1;
+  s.obj = "x" + std::to_string(n);
+  std::string sum;
+  for (int z = 0; z < n; ++z) sum += "x" + std::to_string(z) + (z ? " + " : " ");
+  s.rows.push_back({'E', sum + "0 -"});
+  for (int z = 0; z < n; ++z)
+    s.rows.push_back({'E', "x" + std::to_string(n) + " x" + std::to_string(z) + " + " + std::to_string(z + 1) + " -"});
+  s.lb.assign(n + 1, -1e30);
+  s.ub.assign(n + 1, 1e30);
+  for (int reduce : {2, 0}) {
+    Fixture f;
+    ASSERT_EQ(brtest::load(f.m, s), 0);
+    ASSERT_EQ(BRsetModelIntParameter(f.m, 28, reduce), 0);
+    ASSERT_EQ(BRoptimize(f.m, 0), 0);
+    int st = 0, iters = -1;
+    BRgetInfo(f.m, 1255, &st);
+    BRgetInfo(f.m, 1259, &iters);
+    ASSERT_EQ(st, 1) << reduce;
+    EXPECT_LE(iters, 10) << reduce;
+    std::vector<double> x(n + 1);
+    ASSERT_EQ(BRgetPrimalSolution(f.m, x.data()), 0);
+    EXPECT_NEAR(x[n], (n + 1) / 2.0, 1e-7 * n) << reduce;
   }
 }

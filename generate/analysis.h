@@ -47,6 +47,26 @@ void xecute_lincheck_(Work& W, MasterRecord& L, int32_t row, int32_t var, int32_
 // the k-th variable of the row's list (ROWVAR from ROWVST(row)).
 void xecute_lincheck_row_(Work& W, MasterRecord& L, int32_t row, std::vector<int8_t>& res);
 
+// ---- gradient of a row ----
+// Scratch of xecute_rowgrad_, kept by the caller across rows: a per-variable slot table
+// (all -1 between calls), the tape of one replay and its adjoints, and the result.
+struct RowGrad {
+  struct Node {
+    int32_t a, b;  // operands' nodes (-1 none); a leaf has a = -2 and b its list place
+    double wa, wb;  // the operation's partial derivatives by its operands
+  };
+  std::vector<int32_t> slot;
+  std::vector<Node> tape;
+  std::vector<double> adj;
+  std::vector<double> deriv;  // out: the derivative by the k-th listed variable
+};
+// The partial derivatives of row `row` by the variables of its list (ROWVAR from
+// ROWVST(row)) at the current values, from one replay of its code and one sweep back.
+// False when the row cannot be evaluated there or holds an operation on those variables
+// that has no derivative at the point (a branch, a kink, a step): the caller then takes
+// difference quotients.
+bool xecute_rowgrad_(Work& W, MasterRecord& L, int32_t row, RowGrad& g);
+
 // ---- structural analyser ----
 // Result of the symbolic execution of one statement.
 struct SymResult {

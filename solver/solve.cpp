@@ -7,6 +7,7 @@
 #include "language/reader.h"
 #include "session/modeltext.h"
 #include "session/session.h"
+#include "generate/analysis.h"
 #include "generate/scalar.h"
 #include "solver/reporthooks.h"
 #include "solver/solver.h"
@@ -54,59 +55,76 @@ bool fixedduals(Work& W, MasterRecord& L, double sense) {
     stsgn2_(L, 0, st);
     return st == 0 && L.CBINTR == 0;
   };
-  // the partial derivative of a row by one variable; the row's value at the point is taken
-  // once per row (baserow) and reused, since every variable is put back after its quotient
-  int32_t baserow = 0;
-  double base = 0.0;
-  auto partial = [&](int32_t row, int32_t x, double& d, int32_t& st) {
-    if (baserow != row) {
-      double aux = 0.0;
-      int32_t sb = 0;
-      gcomp2_(W, L, row, base, sb, aux);
-      baserow = sb == 0 ? row : 0;
-      if (sb != 0) {
-        st = 1;
-        return;
-      }
+  // the partial derivatives of a row by each fixed variable of its list, with the sign of
+  // cmprtlat_'s quotient: from one replay of the row and a sweep back over it, or, where
+  // the row has no derivative there by that way, one quotient per variable (the row's value
+  // at the point taken once, since every variable is put back after its quotient)
+  RowGrad grad;
+  std::vector<double> part;
+  std::vector<char> good;
+  auto partials = [&](int32_t row, int32_t a, int32_t b) {
+    const size_t n = (size_t)std::max(b - a, 0);
+    part.assign(n, 0.0);
+    good.assign(n, 1);
+    if (xecute_rowgrad_(W, L, row, grad)) {
+      for (size_t k = 0; k < n; ++k) part[k] = -grad.deriv[k];
+      return poll();
     }
-    cmprtlat_(W, L, row, x, base, d, st);
+    double base = 0.0, aux = 0.0;
+    int32_t sb = 0;
+    gcomp2_(W, L, row, base, sb, aux);
+    for (size_t k = 0; k < n; ++k) {
+      int32_t st = sb;
+      if (sb == 0) cmprtlat_(W, L, row, IGET_(W, L.START[L.ROWVAR], a + (int32_t)k), base, part[k], st);
+      good[k] = st == 0;
+      if (!poll()) return false;
+    }
+    return true;
   };
   brbupdt_(" Computing duals, step 1 ...");
   setdual(L.OBJROW, (L.MODSTAT == 3 || L.MODSTAT == 9) ? 0.0 : -sense);
   for (int32_t r = F + 1; r <= L.NROWS; ++r) {
     int32_t R = IGET_(W, L.START[rmap], r), a = 0, b = 0;
     vars(R, a, b);
+    if (a >= b) continue;
     double y = dual(R);
+    if (!partials(R, a, b)) return false;
     for (int32_t k = a; k < b; ++k) {
+      if (!good[(size_t)(k - a)]) continue;
       int32_t x = IGET_(W, L.START[L.ROWVAR], k);
-      double d = 0.0;
-      int32_t st = 0;
-      partial(R, x, d, st);
-      if (!poll()) return false;
-      if (st) continue;
       int32_t K = IGET_(W, L.START[rmap], IGET_(W, L.START[vpos], x));
-      setdual(K, dual(K) - d * y);
+      setdual(K, dual(K) - part[(size_t)(k - a)] * y);
     }
   }
   brbupdt_(" Computing duals, step 2 ...");
   for (int32_t k = F; k >= 1; --k) {
-    int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k), st = 0, a = 0, b = 0;
-    double d = 0.0;
-    partial(K, v, d, st);
-    if (!poll()) return false;
-    double yk = (st == 0 && d != 0.0) ? dual(K) / d : L.BIGNUM;
-    setdual(K, yk);
+    int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k), a = 0, b = 0;
     vars(K, a, b);
+    if (!partials(K, a, b)) return false;
+    // the row's own variable: its first place in the row's list
+    double d = 0.0;
+    bool dok = false, found = false;
+    for (int32_t e = a; e < b && !found; ++e)
+      if (IGET_(W, L.START[L.ROWVAR], e) == v) {
+        d = part[(size_t)(e - a)];
+        dok = good[(size_t)(e - a)] != 0;
+        found = true;
+      }
+    if (!found) {
+      // a row whose list does not hold its variable: its one quotient
+      int32_t st = 0;
+      cmprtl_(W, L, K, v, d, st);
+      dok = st == 0;
+      if (!poll()) return false;
+    }
+    double yk = (dok && d != 0.0) ? dual(K) / d : L.BIGNUM;
+    setdual(K, yk);
     for (int32_t e = a; e < b; ++e) {
       int32_t x = IGET_(W, L.START[L.ROWVAR], e);
-      if (x == v) continue;
-      double d2 = 0.0;
-      partial(K, x, d2, st);
-      if (!poll()) return false;
-      if (st) continue;
+      if (x == v || !good[(size_t)(e - a)]) continue;
       int32_t J = IGET_(W, L.START[rmap], IGET_(W, L.START[vpos], x));
       // the same balance as step 1: the stored duals are already turned for the sense
-      setdual(J, dual(J) - d2 * yk);
+      setdual(J, dual(J) - part[(size_t)(e - a)] * yk);
     }
   }
   return true;
