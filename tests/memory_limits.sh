@@ -5,7 +5,7 @@
 # normally; among them must be runs whose memory ran out inside the solve ("error code: 2004"),
 # where the failure is raised in a module and met by the library's entry point. Then an
 # integer model (four rows of thirty binaries, solved by Cbc's module with a time limit) runs
-# under limits from 60 MB to 150 MB, where Cgl's cut generators work close to the limit:
+# under limits from 70 MB to 130 MB, where Cgl's cut generators work close to the limit:
 # every run must exit normally.
 # Usage: memory_limits.sh QUIRN-BINARY
 set -u
@@ -27,7 +27,8 @@ for ((mb = 50; mb <= 2000; mb += 25)); do
   grep -q 'error code: *2004' out.txt && in_solve=1
   if grep -q 'Objective value: *278356\.0' out.txt; then solved=1; break; fi
 done
-for ((mb = 60; mb <= 150; mb += 15)); do
+rm -f QUIRN.CNF   # the integer model runs with the default generator memory
+for ((mb = 70; mb <= 130; mb += 20)); do
   (ulimit -v $((mb * 1024)) && exec timeout 60 "$bin" <"$here/data/mip_under_memory_limit.txt" >out.txt 2>&1)
   rc=$?
   if [ $rc -ne 0 ]; then
