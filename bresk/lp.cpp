@@ -211,6 +211,57 @@ bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method,
   return false;
 }
 
+// The most rows any one column meets.  The barrier's normal equations hold a dense block of
+// that order, factorised at every iteration: a column in k rows costs k*k/2 words of factor
+// and k^3/3 operations per step, and Clp's barrier sizes that factor in 32 bits.
+int longest_column(const LpArrays& a) {
+  int k = 0;
+  for (size_t j = 0; j + 1 < a.colstart.size(); ++j)
+    k = std::max(k, static_cast<int>(a.colstart[j + 1] - a.colstart[j]));
+  return k;
+}
+
+// A column longer than this keeps a model from the barrier: its dense block would take more
+// than 36 MB of factor and about 7e9 operations at every step of the barrier.
+constexpr int kBarrierColumn = 3000;
+
+// A copy of the model for the barrier that always has an optimum: every infinite bound made a
+// large finite one, and every row given two elastic columns (one each way) at a cost far
+// above the model's own.  Clp's barrier assumes an optimum: on a model without one it claims
+// an optimum at a point of size 1e20 or stops the program on one of its assertions.  Its
+// point is only a start: the simplex takes the model as it is from there to its verdict.
+std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a) {
+  double big = 1.0, cmax = 0.0;
+  for (size_t j = 0; j < a.collb.size(); ++j) {
+    if (std::fabs(a.collb[j]) < 1e30) big = std::max(big, std::fabs(a.collb[j]));
+    if (std::fabs(a.colub[j]) < 1e30) big = std::max(big, std::fabs(a.colub[j]));
+    cmax = std::max(cmax, std::fabs(a.cost[j]));
+  }
+  for (size_t i = 0; i < a.rowlb.size(); ++i) {
+    if (std::fabs(a.rowlb[i]) < 1e30) big = std::max(big, std::fabs(a.rowlb[i]));
+    if (std::fabs(a.rowub[i]) < 1e30) big = std::max(big, std::fabs(a.rowub[i]));
+  }
+  const double box = std::min(1e10, 1e4 * big);
+  auto b = std::make_unique<ClpSimplex>(s);
+  const int n = b->numberColumns(), nr = b->numberRows();
+  for (int j = 0; j < n; ++j) {
+    if (b->columnLower()[j] <= -1e30) b->setColumnLower(j, -box);
+    if (b->columnUpper()[j] >= 1e30) b->setColumnUpper(j, box);
+  }
+  const double penalty = 1e6 * (1.0 + cmax) * b->optimizationDirection();
+  std::vector<CoinBigIndex> start(2 * nr + 1);
+  std::vector<int> row(2 * nr);
+  std::vector<double> el(2 * nr), lo(2 * nr, 0.0), up(2 * nr, COIN_DBL_MAX), cost(2 * nr, penalty);
+  for (int k = 0; k < 2 * nr; ++k) {
+    start[k] = k;
+    row[k] = k / 2;
+    el[k] = k % 2 ? -1.0 : 1.0;
+  }
+  start[2 * nr] = 2 * nr;
+  if (nr > 0) b->addColumns(2 * nr, lo.data(), up.data(), cost.data(), start.data(), row.data(), el.data());
+  return b;
+}
+
 } // namespace
 
 int clp_solve_lp(BRmodel* m, int method) {
@@ -285,6 +336,11 @@ int clp_solve_lp(BRmodel* m, int method) {
   LpEvents events(&run);
   s->passInEventHandler(&events);
 
+  // A model with a column too long for the barrier's factor is solved by the dual simplex.
+  if (method == 3 && !quad && longest_column(la) > kBarrierColumn) {
+    method = 2;
+    run.location = BR_LOC_DUAL;
+  }
   const std::vector<std::pair<int, int>> freestart =
       quad || method == 3 ? std::vector<std::pair<int, int>>{} : free_column_start(la);
   const bool presolve = ipar(m, P_REDUCE) != 0 && !quad && presolve_fits(a) && freestart.empty();
@@ -328,6 +384,8 @@ int clp_solve_lp(BRmodel* m, int method) {
         }
         break;
     }
+    std::unique_ptr<ClpSimplex> bm;
+    if (method == 3) bm = barrier_model(*s, la);
     // Clp solves its own copy: the model's arrays, unless the merged columns are to be spread
     // over them, give their memory to the solve and are built again for the checks after it.
     if (!merged) a = LpArrays();
@@ -335,7 +393,21 @@ int clp_solve_lp(BRmodel* m, int method) {
       // Clp's sprint passes print to standard output when a pass is stopped.
       std::optional<StdoutMute> mute;
       if (opt.getSolveType() == ClpSolve::usePrimalorSprint) mute.emplace();
-      s->initialSolve(opt);
+      (bm ? bm.get() : s.get())->initialSolve(opt);
+    }
+    if (bm) {
+      // The verdict is the simplex's, on the model itself, from the barrier's basis (a stopped
+      // barrier leaves a stopped simplex there).  An elastic column in that basis leaves
+      // its row's slack to Clp's repair of a short basis.
+      const int nb = bm->numberColumns(), nc = s->numberColumns();
+      std::vector<unsigned char> st(static_cast<size_t>(nc) + nr);
+      const unsigned char* bs = bm->statusArray();
+      std::copy(bs, bs + nc, st.begin());
+      std::copy(bs + nb, bs + nb + nr, st.begin() + nc);
+      s->copyinStatus(st.data());
+      s->setColSolution(bm->primalColumnSolution());
+      bm.reset();
+      s->primal(0);
     }
     if (!merged) {
       engine_arrays(m, a);

@@ -193,6 +193,11 @@ int bonminSolve(BRmodel* m, int resolves) {
   setup.initializeOptionsAndJournalist();
   auto o = setup.options();
   o->SetStringValue("bonmin.algorithm", "B-BB");
+  // Bonmin's default variable choice can branch on a variable already fixed, which Osi's
+  // assertion turns into an abort (a small convex model of seven columns meets it at its
+  // first branch); reliability branching, which keeps pseudo-costs from strong branching,
+  // does not, and costs about as much.
+  o->SetStringValue("bonmin.variable_selection", "reliability-branching");
   for (const char* k : {"bonmin.bb_log_level", "bonmin.nlp_log_level", "bonmin.lp_log_level",
                         "bonmin.milp_log_level", "bonmin.oa_log_level", "bonmin.fp_log_level"})
     o->SetIntegerValue(k, 0);

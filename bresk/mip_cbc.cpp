@@ -13,6 +13,9 @@
 #include <coin/CoinTime.hpp>
 #include <coin/OsiClpSolverInterface.hpp>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -130,6 +133,21 @@ class Events : public CbcEventHandler {
 
   EventState* st_;
 };
+
+// True when the address space the process may still take leaves room for Cgl's zero-half
+// cut generator, which does not check its allocations and so would die by a signal where
+// memory runs out: at least 1 GB below an address-space limit, or no limit at all.
+bool roomForZeroHalf() {
+  rlimit lim{};
+  if (getrlimit(RLIMIT_AS, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return true;
+  long long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%lld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const long long used = pages * static_cast<long long>(sysconf(_SC_PAGESIZE));
+  return static_cast<long long>(lim.rlim_cur) - used >= (1LL << 30);
+}
 
 // Most cut passes at the root of the search, whatever larger cap the settings give.
 constexpr int kRootPasses = 5;
@@ -327,6 +345,7 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   if (!s.heuristics) add("-heuristicsOnOff", "off");
   if (!s.treeCuts) add("-passTree", "0");
   if (!s.probing) add("-probingCuts", "off");
+  if (!roomForZeroHalf()) add("-zeroHalfCuts", "off");
   // Cbc's own default of five candidates comes with further tuning that an explicit count
   // switches off, so five is left to Cbc.
   if (s.strong >= 0 && s.strong != 5) add("-strongBranching", std::to_string(s.strong));

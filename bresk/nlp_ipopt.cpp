@@ -15,8 +15,14 @@ namespace bresk {
 namespace {
 // Further runs from a converged point that fails the stationarity check.
 constexpr int kConfirmRuns = 2;
+constexpr double kIpBig = 1e19;
 
-double ipBound(double v) { return v >= kInf ? kIpInf : (v <= -kInf ? -kIpInf : v); }
+// A bound as the local solver takes it: from 1e19 on it is infinite there, as Ipopt takes it
+// by default.  Such a bound, finite to the library, cannot be active at any point the solver
+// reaches; as a finite bound it sent the interior-point iterates into its scale (a model
+// with an upper bound of 1e20 ended at 3.7e7 instead of its optimum).  Every point is
+// checked against the model's own bounds afterwards.
+double ipBound(double v) { return v >= kIpBig ? kIpInf : (v <= -kIpBig ? -kIpInf : v); }
 }  // namespace
 
 // ---------------------------------------------------------------- quiet standard error
@@ -295,8 +301,9 @@ void samplePoint(const BRmodel* m, int k, int count, const std::vector<double>& 
     for (int s = 0; s < k; s++) t = u(rng);
     double w = (perm[(k - 1) % strata] + t) / strata;
     double width = std::max(10.0, 10.0 * std::fabs(x0[j]));
-    double lo = m->lb[j] > -kInf ? m->lb[j] : x0[j] - width;
-    double hi = m->ub[j] < kInf ? m->ub[j] : x0[j] + width;
+    // a bound the local solver takes as infinite is no edge of the sampled box either
+    double lo = m->lb[j] > -kIpBig ? m->lb[j] : x0[j] - width;
+    double hi = m->ub[j] < kIpBig ? m->ub[j] : x0[j] + width;
     lo = std::max(lo, -cap);
     hi = std::min(hi, cap);
     if (hi < lo) hi = lo;
@@ -350,7 +357,11 @@ int solve_nlp(BRmodel* m, int starts) {
     runIpopt(core, xs, BR_LOC_NLP, cur);
     m->res.nlp_iters += cur.iterations;
     done++;
-    if (k == 0 || better(m, cur, best)) best = cur;
+    // A start stopped by the iteration cap neither replaces nor downgrades a start that
+    // converged: its point is not a confirmed result.
+    const bool converged = k > 0 && best.status == BR_LOCAL_OPTIMAL && !best.code;
+    const bool capped = cur.code == BRERR_ITER_LIMIT;
+    if (k == 0 || (better(m, cur, best) && !(capped && converged))) best = cur;
     // Rows that stay at overflow end the solve as a numerical error in that row.
     if (cur.overflow) {
       best = cur;
@@ -368,8 +379,8 @@ int solve_nlp(BRmodel* m, int starts) {
     // The iteration limit holds for the whole solve: a start that reaches it ends the solve
     // (a model whose runs creep along an unbounded direction would otherwise spend the
     // limit once per start).
-    if (cur.code == BRERR_ITER_LIMIT) {
-      code = cur.code;
+    if (capped) {
+      if (!converged) code = cur.code;
       break;
     }
     if (starts > 1) {

@@ -30,6 +30,11 @@ void clearsolvermodel_(Work& W, MasterRecord& L) {
 }
 
 namespace {
+
+// The message for a solve that stopped before its end: an iteration limit reached (the
+// setting's or the solver's own cap) says so (109); a stop asked for or the time limit is an
+// interruption (95).
+int32_t stopmessage(int32_t code) { return code == 2023 ? 109 : 95; }
 // Reports a library failure of the named routine by message 191 and drops the status.
 void libfail(Work& W, MasterRecord& L, const char* name, int32_t code) {
   std::strcpy(L.ERRSTR, name);
@@ -235,7 +240,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     L.INTRPTD = userinterrupted_(r);
     if (r != 0) {
       if (qtest(L.INTRPTD)) {
-        errmsh_(W, L, 95);
+        errmsh_(W, L, stopmessage(r));
       } else if (r == 2018) {
         errmsh_(W, L, 198);
         L.MODSTAT = 12;
@@ -278,7 +283,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     if (rc != 0) libfail(W, L, "BRsetCallback", rc);
     L.INTRPTD = userinterrupted_(r);
     if (r != 0) {
-      if (qtest(L.INTRPTD)) errmsh_(W, L, 95);
+      if (qtest(L.INTRPTD)) errmsh_(W, L, stopmessage(r));
       else libfail(W, L, gop ? "BRsolveGOP" : "BRsolveMIP", r);
     }
     int32_t s = 0;

@@ -3,7 +3,10 @@
 # model (300 x 300 transportation, solved by Clp's module) runs under address-space limits
 # from 50 MB up in steps of 25 MB until a run reaches the optimum. Every run must start
 # and exit normally; among them must be runs whose memory ran out inside the solve ("error code: 2004"),
-# where the failure is raised in a module and met by the library's entry point.
+# where the failure is raised in a module and met by the library's entry point. Then an
+# integer model (four rows of thirty binaries, solved by Cbc's module with a time limit) runs
+# under limits from 70 MB to 130 MB, where Cgl's cut generators work close to the limit:
+# every run must exit normally.
 # Usage: memory_limits.sh QUIRN-BINARY
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,6 +30,14 @@ for ((mb = 50; mb <= 2000; mb += 25)); do
   fi
   grep -q 'error code: *2004' out.txt && in_solve=1
   if grep -q 'Objective value: *278356\.0' out.txt; then solved=1; break; fi
+done
+rm -f QUIRN.CNF   # the integer model runs with the default generator memory
+for ((mb = 70; mb <= 130; mb += 20)); do
+  (ulimit -v $((mb * 1024)) && exec timeout 60 "$bin" <"$here/data/mip_under_memory_limit.txt" >out.txt 2>&1)
+  rc=$?
+  if [ $rc -ne 0 ]; then
+    echo "integer model, limit $mb MB: exit status $rc"; tail -n 3 out.txt; status=1
+  fi
 done
 [ $solved = 1 ] || { echo "no limit up to 2000 MB reached the optimum"; status=1; }
 [ $in_solve = 1 ] || { echo "no run ran out of memory inside the solve"; status=1; }
