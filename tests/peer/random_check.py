@@ -82,20 +82,24 @@ def glpsol(work, text):
 
 
 def peer(work, model):
-    """The expected outcome of a model: glpsol's, its status checked against the shape the
-    model was built with. Returns (outcome, complaint or None)."""
+    """The expected outcome of a model: glpsol's, where it agrees with the shape the model
+    was built with; the built shape where glpsol contradicts it (GLPK's preprocessing has
+    called a model with a tiny objective coefficient optimal along an improving ray), and
+    ("unknown",) for a model built feasible that glpsol calls infeasible (an equality system
+    that holds at the point only to rounding), where only the point judges GO.
+    Returns (outcome, failure or None, note or None)."""
     got = glpsol(work, model["mod"])
     if got[0] == "open":
         feas = glpsol(work, model["feas"])
         got = ("unbounded",) if feas[0] == "optimal" else feas
     if got[0] == "failed":
-        return got, "glpsol failed: " + got[1][-800:]
-    want = {"infeasible": "infeasible", "unbounded": "unbounded"}.get(model["shape"])
-    if want and got[0] != want:
-        return got, "glpsol gives %s, the model was built %s" % (got[0], want)
+        return got, "glpsol failed: " + got[1][-800:], None
+    built = {"infeasible": "infeasible", "unbounded": "unbounded"}.get(model["shape"])
+    if built and got[0] != built:
+        return (built,), None, "glpsol gives %s, the model was built %s" % (got[0], built)
     if model["shape"] == "feasible" and got[0] == "infeasible":
-        return got, "glpsol gives infeasible, the model was built feasible"
-    return got, None
+        return ("unknown",), None, "glpsol gives infeasible, the model holds at %s" % model["point"]
+    return got, None, None
 
 
 def script(model, variant, out):
@@ -153,6 +157,8 @@ def judge(model, want, got):
         worse = value < model["objpoint"] if model["maximise"] else value > model["objpoint"]
         if worse and not close(value, model["objpoint"]):
             return "GO's optimum %.10g is worse than %.10g at the known point %s" % (value, model["objpoint"], model["point"])
+    if want[0] == "unknown":
+        return None
     if want[0] == "optimal":
         if status == "optimal" and value is not None and close(value, want[1]):
             return None
@@ -241,8 +247,10 @@ def check(binary, seeds, known, jobs, top):
     bad = []
     counts = {}
     for i, m in enumerate(models):
-        want, complaint = peers[i]
+        want, complaint, note = peers[i]
         counts[want[0]] = counts.get(want[0], 0) + 1
+        if note:
+            print("note: seed %d: %s" % (m["seed"], note))
         if complaint:
             bad.append((m, "peer", complaint, ""))
             continue
@@ -287,9 +295,8 @@ def main():
     top = tempfile.mkdtemp(prefix="quirn-diff-")
     began = time.monotonic()
     try:
-        blocks = [list(range(first, last + 1))]
-        bad, counts = check(binary, blocks[0], known, jobs, top)
-        seen = len(blocks[0])
+        ran = set(range(first, last + 1))
+        bad, counts = check(binary, sorted(ran), known, jobs, top)
         next_seed = last + 1 if fresh == "" else (int(fresh) or 1000000 + int(time.time()) % 1000000000)
         if budget > 0:
             print("fresh seeds from %d for %gs" % (next_seed, budget))
@@ -298,7 +305,7 @@ def main():
             next_seed += 20
             more, c = check(binary, block, known, jobs, top)
             bad += more
-            seen += len(block)
+            ran.update(block)
             for k, v in c.items():
                 counts[k] = counts.get(k, 0) + v
     finally:
@@ -321,10 +328,10 @@ def main():
             print("  GO's output:")
             print("".join("    " + line + "\n" for line in text.strip("\n").splitlines()[-25:]), end="")
     for seed in sorted(set(known) - matched):
-        if seed in range(first, last + 1):
+        if seed in ran:
             print("note: seed %d of the known failing list now agrees everywhere: drop it" % seed)
     print("differential check: %d models (%s) x %d variants in %.0fs; %d disagreements, %d known"
-          % (seen, ", ".join("%d %s" % (v, k) for k, v in sorted(counts.items())), len(VARIANTS),
+          % (len(ran), ", ".join("%d %s" % (v, k) for k, v in sorted(counts.items())), len(VARIANTS),
              time.monotonic() - began, failing, expected))
     return 1 if failing else 0
 
