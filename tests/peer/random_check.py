@@ -300,7 +300,8 @@ def main():
         next_seed = last + 1 if fresh == "" else (int(fresh) or 1000000 + int(time.time()) % 1000000000)
         if budget > 0:
             print("fresh seeds from %d for %gs" % (next_seed, budget))
-        while budget > 0 and time.monotonic() - began < budget:
+        fresh_began = time.monotonic()
+        while budget > 0 and time.monotonic() - fresh_began < budget:
             block = list(range(next_seed, next_seed + 20))
             next_seed += 20
             more, c = check(binary, block, known, jobs, top)
