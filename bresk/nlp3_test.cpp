@@ -11,6 +11,14 @@ namespace {
 
 using NlpEdgeTest = Fixture;
 
+// The starts of a multistart solve all run the same code: the sanitizers' build, many times
+// slower, checks it with fewer of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManyStarts = 3;
+#else
+constexpr int kManyStarts = 20;
+#endif
+
 // HS problem 2, min 100 (x1 - x0^2)^2 + (1 - x0)^2 with x0 in [-10, 10], x1 >= 1.5 and a
 // large finite upper bound on x1, from (-2, 1). Its local optimum is 0.0504262 at
 // (1.2244, 1.5). A run ended at (1.4796, 2.2126), where the gradient is (-12.8, 4.6) and no
@@ -22,7 +30,7 @@ TEST_F(NlpEdgeTest, ALocalOptimumIsStationaryInTheModelItself) {
     int starts;
     bool gop;
   };
-  const Case cases[] = {{1e20, 1, false}, {1e20, 20, false}, {1e20, 1, true}, {1e30, 1, false}};
+  const Case cases[] = {{1e20, 1, false}, {1e20, kManyStarts, false}, {1e20, 1, true}, {1e30, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("upper " + std::to_string(c.upper) + ", starts " + std::to_string(c.starts) +
                  (c.gop ? ", global" : ""));

@@ -9,6 +9,8 @@
 # never maps the shared libstdc++.
 # Usage: engine_modules_load.sh QUIRN-BINARY [OWN-RUNTIME]
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 own_runtime="${2:-0}"
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 scratch="$(mktemp -d)"
@@ -24,7 +26,7 @@ minlp='MODEL:\nMIN = (X-1.4)^2 + (Y-2)^2;\nX + Y <= 2;\n@GIN(X);\nEND\nTERSE\nGO
 run() {
   printf '%b' "$1" >in.txt
   rm -f ld.*
-  LD_DEBUG=files LD_DEBUG_OUTPUT="$scratch/ld" timeout 60 "$bin" <in.txt >out.txt 2>&1
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$scratch/ld" timeout "$limit" "$bin" <in.txt >out.txt 2>&1
   cat ld.* >trace.txt
 }
 # case: name, session, the engines mapped (of clp glpk cbc nl), the objective value expected
@@ -58,7 +60,7 @@ check nonlinear_integer "$minlp" "clp cbc nl" 1.160000
 mkdir lib && cp "$(dirname "$(grep -o '/[^ ]*/libbresk\.so' trace.txt | head -n 1)")/libbresk.so" lib/ || exit 1
 for session in "$lp" "${ip}TERSE\nGO\nQUIT\n" "${ip}SET HURDLE 10\nTERSE\nGO\nQUIT\n" "$nlp" "$minlp"; do
   printf '%b' "$session" >in.txt
-  LD_LIBRARY_PATH="$scratch/lib" timeout 60 "$bin" <in.txt >out.txt 2>&1
+  LD_LIBRARY_PATH="$scratch/lib" timeout "$limit" "$bin" <in.txt >out.txt 2>&1
   rc=$?
   if [ $rc -ne 0 ] || ! grep -q 'error code: *2012' out.txt; then
     echo "without modules: exit $rc, no 'not available' error for"; cat in.txt; cat out.txt; status=1

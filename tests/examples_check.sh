@@ -5,6 +5,8 @@
 # Every example must have a recorded optimum and every recorded optimum an example.
 # Usage: examples_check.sh QUIRN-BINARY EXAMPLES-DIR
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; dir="$(cd "$2" && pwd)"
 status=0
 for ex in "$dir"/*.txt; do
@@ -17,7 +19,7 @@ while IFS=$'\t' read -r name want; do
   scratch="$(mktemp -d)"
   mkdir "$scratch/examples" && cp "$dir/$name.txt" "$scratch/examples/"
   printf 'TAKE examples/%s.txt\nQUIT\n' "$name" >"$scratch/in.txt"
-  (cd "$scratch" && timeout 60 "$bin" <in.txt >out.txt 2>&1)
+  (cd "$scratch" && timeout "$limit" "$bin" <in.txt >out.txt 2>&1)
   got="$(awk '/Objective value:/ { v = $NF } END { print v }' "$scratch/out.txt")"
   solved="$(grep -cE 'optimal solution found' "$scratch/out.txt")"
   errors="$(grep -c 'Error Code' "$scratch/out.txt")"

@@ -9,6 +9,8 @@
 # every run must exit normally.
 # Usage: memory_limits.sh QUIRN-BINARY
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 scratch="$(mktemp -d)"
@@ -19,7 +21,7 @@ write_transp_model 300
 { cat model.txt; printf 'TERSE\nGO\nQUIT\n'; } >in.txt
 status=0 in_solve=0 solved=0
 for ((mb = 50; mb <= 2000; mb += 25)); do
-  (ulimit -v $((mb * 1024)) && exec timeout 60 "$bin" <in.txt >out.txt 2>&1)
+  (ulimit -v $((mb * 1024)) && exec timeout "$limit" "$bin" <in.txt >out.txt 2>&1)
   rc=$?
   if [ $rc -ne 0 ]; then
     echo "limit $mb MB: exit status $rc"; tail -n 3 out.txt; status=1

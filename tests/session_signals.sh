@@ -60,7 +60,7 @@ wait "$pid"
 rc=$?
 pid=""
 [ "$rc" -eq 0 ] || fail "exit status $rc"
-[ $((SECONDS - start)) -lt 60 ] || fail "the solve went on for $((SECONDS - start)) s after Ctrl-C"
+[ $((SECONDS - start)) -lt $((60 * ${QUIRN_TIME_FACTOR:-1})) ] || fail "the solve went on for $((SECONDS - start)) s after Ctrl-C"
 cat out.txt div.txt | grep -q "The solver was interrupted prior to completion." || fail "no interrupt message"
 grep -q "MIN = X1 + X2" div.txt || fail "the divert file lost its output: $(head -3 div.txt)"
 grep -q "X11 + X12" out.txt || fail "the command after the interrupt did not run"

@@ -26,7 +26,7 @@ if pid == 0:
 seen = b""
 
 
-def expect(text, timeout=20.0):
+def expect(text, timeout=20.0 * float(os.environ.get("QUIRN_TIME_FACTOR", "1"))):
     """Reads the terminal until text has appeared after what was matched before; returns
     what was read up to its end."""
     global seen

@@ -11,6 +11,8 @@
 # TIME reads the real clock: on both sides of each comparison a well-formed reading of its
 # " Cumulative HR:MIN:SEC =" line is replaced by "(elapsed)", so that only its shape counts.
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 elapsed() {
   sed -E 's/^( Cumulative HR:MIN:SEC =) *[0-9]+: ?[0-9]+: ?[0-9]?[0-9]\.[0-9]{2}$/\1 (elapsed)/' "$1"
 }
@@ -23,7 +25,7 @@ input=/dev/null
 [ -f "$case_dir/input.txt" ] && input="$case_dir/input.txt"
 fsize=unlimited
 [ -f "$case_dir/fsize" ] && fsize="$(cat "$case_dir/fsize")"
-(cd "$scratch" && ulimit -f "$fsize" && timeout 60 "$bin" <"$input" >"$scratch/.stdout" 2>"$scratch/.stderr")
+(cd "$scratch" && ulimit -f "$fsize" && timeout "$limit" "$bin" <"$input" >"$scratch/.stdout" 2>"$scratch/.stderr")
 rc=$?
 status=0
 if [ -f "$case_dir/exit-status" ]; then

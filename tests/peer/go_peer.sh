@@ -8,6 +8,8 @@
 # A model in the row syntax is entered at the prompt (declarations after its END).
 # Usage: go_peer.sh QUIRN-BINARY MODELS-DIR
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; dir="$(cd "$2" && pwd)"
 command -v glpsol >/dev/null 2>&1 || { echo "glpsol is not installed (package glpk-utils)"; exit 77; }
 status=0
@@ -23,7 +25,7 @@ for model in "$dir"/*.txt; do
     else
       { echo "MODEL:"; cat "$model"; echo "END"; printf '%s\nTERSE\nGO\nQUIT\n' "$1"; } >"$scratch/in.txt"
     fi
-    (cd "$scratch" && timeout 60 "$bin" <in.txt >out.txt 2>&1)
+    (cd "$scratch" && timeout "$limit" "$bin" <in.txt >out.txt 2>&1)
     awk '/Global optimal solution found|Local optimal solution found|Feasible solution found/ { s = "optimal" }
          /No feasible solution found/ { s = "infeasible" }
          /Model is unbounded/ { s = "unbounded" }
@@ -31,7 +33,7 @@ for model in "$dir"/*.txt; do
          END { print (s == "" ? "none" : s), v }' "$scratch/out.txt"
   }
   if [ -f "$dir/$name.mod" ]; then
-    if ! (cd "$scratch" && timeout 60 glpsol --math "$dir/$name.mod" -o sol.txt >glpsol.log 2>&1); then
+    if ! (cd "$scratch" && timeout "$limit" glpsol --math "$dir/$name.mod" -o sol.txt >glpsol.log 2>&1); then
       echo "FAIL $name: glpsol failed"; cat "$scratch/glpsol.log"; status=1; rm -rf "$scratch"; continue
     fi
     peer="$(awk '/^Status:/ { s = $2 " " $3 }
@@ -70,7 +72,7 @@ for model in "$dir"/*.txt; do
   if [ -f "$dir/$name.mod" ] && grep -q "^# duals are unique" "$dir/$name.mod"; then
     { echo "MODEL:"; cat "$model"; echo "END"
       printf 'SET SUBOUT 0\nTERSE\nGO\nSMPS m.mps\nSET SUBOUT 2\nGO\nSOLUTION\nQUIT\n'; } >"$scratch/in.txt"
-    (cd "$scratch" && timeout 60 "$bin" <in.txt >out.txt 2>&1)
+    (cd "$scratch" && timeout "$limit" "$bin" <in.txt >out.txt 2>&1)
     sense="--min"
     awk '/^OBJSENSE/ { getline; if ($1 == "MAX") found = 1 } END { exit !found }' "$scratch/m.mps" && sense="--max"
     sed '/^OBJSENSE/,/^ROWS/{/^ROWS/!d}' "$scratch/m.mps" >"$scratch/g.mps"

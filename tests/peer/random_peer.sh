@@ -6,6 +6,8 @@
 # without glpsol or python3.
 # Usage: random_peer.sh QUIRN-BINARY [FIRST-SEED LAST-SEED]
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$1"; first="${2:-1}"; last="${3:-72}"
 command -v glpsol >/dev/null 2>&1 || { echo "glpsol is not installed (package glpk-utils)"; exit 77; }
@@ -25,7 +27,7 @@ done <"$here/random_known_failing.txt"
 # When the simplex leaves it open (no dual feasible solution: unbounded, or no feasible point
 # at all), the twin without an objective decides.
 glpk() {  # glpsol on $1; prints optimal VALUE, infeasible, unbounded or open
-  (cd "$work" && timeout 60 glpsol --math "$1" -o sol.txt >glpsol.log 2>&1) || { echo failed; return; }
+  (cd "$work" && timeout "$limit" glpsol --math "$1" -o sol.txt >glpsol.log 2>&1) || { echo failed; return; }
   awk '/^Status:/ { s = $2 " " $3 } /^Objective:/ { v = $4 }
        END { if (s ~ /OPTIMAL/) print "optimal", v
              else if (s ~ /EMPTY|INFEAS/) print "infeasible"

@@ -5,6 +5,8 @@
 # decrease of a cost or a right-hand side must agree. Exit 77 (skipped) without glpsol.
 # Usage: range_peer.sh QUIRN-BINARY MODELS-DIR
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 bin="$1"; dir="$2"
 command -v glpsol >/dev/null 2>&1 || { echo "glpsol is not installed (package glpk-utils)"; exit 77; }
 status=0
@@ -13,7 +15,7 @@ for model in "$dir"/*.txt; do
   scratch="$(mktemp -d)"
   { echo "MODEL:"; cat "$model"; echo "END"
     printf 'SET DUALCO 2\nTERSE\nGO\nSMPS m.mps\nRANGE\nQUIT\n'; } >"$scratch/in.txt"
-  (cd "$scratch" && timeout 60 "$bin" <in.txt >out.txt 2>&1)
+  (cd "$scratch" && timeout "$limit" "$bin" <in.txt >out.txt 2>&1)
   if [ ! -s "$scratch/m.mps" ] || ! grep -q "Ranges in which the basis is unchanged" "$scratch/out.txt"; then
     echo "FAIL $case_name: no MPS file or no range report"; cat "$scratch/out.txt"; status=1
     rm -rf "$scratch"; continue

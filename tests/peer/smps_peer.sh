@@ -9,6 +9,8 @@
 # the three is installed.
 # Usage: smps_peer.sh QUIRN-BINARY MODELS-DIR
 set -u
+# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; dir="$(cd "$2" && pwd)"
 peers=()
 for p in clp cbc glpsol; do
@@ -44,14 +46,14 @@ for model in "$dir"/*.txt "$dir"/*.mps; do
   else
     { echo "MODEL:"; cat "$model"; echo "END"; printf 'TERSE\nGO\nSMPS m.mps\nQUIT\n'; } >"$scratch/in.txt"
   fi
-  (cd "$scratch" && timeout 60 "$bin" <in.txt >out.txt 2>&1)
+  (cd "$scratch" && timeout "$limit" "$bin" <in.txt >out.txt 2>&1)
   ours="$(goresult "$scratch/out.txt")"
   if [ ! -s "$scratch/m.mps" ] || [ "${ours%% *}" != "optimal" ]; then
     echo "FAIL $name: GO gives '$ours' or SMPS wrote nothing"; cat "$scratch/out.txt"; status=1; rm -rf "$scratch"; continue
   fi
   # the file read back as model text
   printf 'FRMPS m.mps\nTERSE\nGO\nQUIT\n' >"$scratch/back.txt"
-  (cd "$scratch" && timeout 60 "$bin" <back.txt >back.out 2>&1)
+  (cd "$scratch" && timeout "$limit" "$bin" <back.txt >back.out 2>&1)
   back="$(goresult "$scratch/back.out")"
   if grep -q "Sanitizer\|runtime error:" "$scratch/out.txt" "$scratch/back.out"; then
     echo "FAIL $name: sanitizer report"; cat "$scratch/out.txt" "$scratch/back.out"; status=1
@@ -64,14 +66,14 @@ for model in "$dir"/*.txt "$dir"/*.mps; do
       clp)
         [ "$integer" = 1 ] && continue
         flag=(); [ "$max" = 1 ] && flag=(-max)
-        (cd "$scratch" && timeout 60 clp m.mps "${flag[@]}" -solve >clp.log 2>&1)
+        (cd "$scratch" && timeout "$limit" clp m.mps "${flag[@]}" -solve >clp.log 2>&1)
         peer="$(awk '/^Optimal - objective value/ { print "optimal", $NF; f = 1 }
                      /infeasible - objective value/ && !f { print "infeasible"; f = 1 }
                      /errors on input|Bad image|No match/ { e = 1 }
                      END { if (!f || e) print "unread" }' "$scratch/clp.log" | tail -1)" ;;
       cbc)
         flag=(); [ "$max" = 1 ] && flag=(-max)
-        (cd "$scratch" && timeout 60 cbc m.mps "${flag[@]}" -solve -quit >cbc.log 2>&1)
+        (cd "$scratch" && timeout "$limit" cbc m.mps "${flag[@]}" -solve -quit >cbc.log 2>&1)
         peer="$(awk '/^Result - Optimal solution found/ { s = "optimal" }
                      /^Optimal - objective value/ { s = "optimal"; v = $NF }
                      /^Result - .*[Ii]nfeasible|^Problem is infeasible/ { s = "infeasible" }
@@ -81,7 +83,7 @@ for model in "$dir"/*.txt "$dir"/*.mps; do
       glpsol)
         flag=(--min); [ "$max" = 1 ] && flag=(--max)
         sed '/^OBJSENSE/,/^ROWS/{/^ROWS/!d}' "$scratch/m.mps" >"$scratch/g.mps"
-        (cd "$scratch" && timeout 60 glpsol --freemps g.mps "${flag[@]}" -o sol.txt >glpsol.log 2>&1)
+        (cd "$scratch" && timeout "$limit" glpsol --freemps g.mps "${flag[@]}" -o sol.txt >glpsol.log 2>&1)
         peer="$(awk '/^Status:/ { s = $0 }
                      /^Objective:/ { v = $4 }
                      END { if (s ~ /OPTIMAL/) print "optimal", v
