@@ -229,7 +229,11 @@ std::vector<int> runawayColumns(const brmip::LinearProblem& p) {
 void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
                     brmip::MipResult& r) {
   Engine e = solveMipEngines(p, s, cb, r);
-  if (confirmPoint(p, s, r) || r.code == 2016) return;
+  // An infeasible verdict on widely spread coefficients may rest on an engine's rounding
+  // (GLPK's preprocessing rejected a model that holds exactly at an integer point): it
+  // stands only when the other engine finds no point either.
+  const bool doubt = r.status == 3 && r.code == 0 && wideSpread(p);
+  if (!doubt && (confirmPoint(p, s, r) || r.code == 2016)) return;
   brmip::MipSettings again = s;
   if (s.seconds >= 0) again.seconds = std::max(0.0, s.seconds - r.last.seconds);
   brmip::MipResult second;
@@ -243,6 +247,10 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   second.last.iterations += r.last.iterations;
   second.last.nodes += r.last.nodes;
   second.last.lps += r.last.lps;
+  if (doubt && (second.x.empty() || !confirmPoint(p, s, second))) {
+    r.last = second.last;  // the first verdict stands
+    return;
+  }
   r = std::move(second);
   confirmPoint(p, s, r);
 }
