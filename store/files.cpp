@@ -611,6 +611,9 @@ static int interrupted() {
   return f;
 }
 
+// Waits for terminal input for the line editor: 1 input ready, 0 a signal broke off the wait.
+static int waitinput(int fd) { return awaitinput_(fd); }
+
 QuirnEditLine lineeditor_() {
   static bool asked = false;
   static QuirnEditLine editor = nullptr;
@@ -634,8 +637,13 @@ int32_t FGETEDIT_(const char* prompt, char* buf, int32_t n, int32_t* status) {
   std::fflush(trmout_());
   interruptibleread_(true);
   int lost = 0;
-  int r = editor(prompt, buf, n, &lost, interrupted);
+  int r = editor(prompt, buf, n, &lost, interrupted, waitinput);
   interruptibleread_(false);
+  if (terminatesignal_() != 0) {  // the session ends: the line begun is not a command
+    *status = -1;
+    buf[0] = 0;
+    return 0;
+  }
   if (r == -2) {
     clearinterrupt_();
     *status = 2;

@@ -57,8 +57,8 @@ int32_t PUTLN_(const char* text, int32_t n);                  // n characters an
 // (buf is then empty), 2 Ctrl-C broke off the line typed at a terminal (buf is empty).
 char* FGETSTD_(char* buf, int32_t n, int32_t* status = nullptr);
 // The same with line editing (lineeditor_() must have given an editor), prompt shown by
-// the editor; the result is the count stored, and status 1 says that more than blanks of
-// the line were dropped.
+// the editor; the result is the count stored, status 1 says that more than blanks of the
+// line were dropped, and a termination signal gives status -1 with buf empty, as at end of input.
 int32_t FGETEDIT_(const char* prompt, char* buf, int32_t n, int32_t* status);
 int32_t FSKIPSTD_();
 int32_t FTTYIN_();                                            // 1 when the terminal input is a terminal                                          // the same for the terminal line

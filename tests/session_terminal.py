@@ -4,26 +4,39 @@ being typed and shows the prompt again; the model entered so far and the session
 The arrow keys move within the line and Up and Down recall the session's earlier lines; a
 control character typed into a line (Ctrl-V, Esc) refuses the line with a message showing it
 as ^[. Ctrl-C at the pause prompt of a long listing ends the listing; the session goes on.
+SIGTERM, SIGHUP or SIGQUIT while the editor waits for a line ends the session as QUIT does:
+the divert file is kept with its output, no scratch file is left, the terminal gets back
+its settings and the program ends by the signal.
 Usage: session_terminal.py QUIRN-BINARY (exit 77: no terminal can be had here)."""
 import os
 import pty
 import select
+import signal
 import sys
 import tempfile
+import termios
 import time
 
 binary = os.path.abspath(sys.argv[1])
-work = tempfile.mkdtemp()
-try:
-    pid, fd = pty.fork()
-except OSError:
-    sys.exit(77)
-if pid == 0:
-    os.chdir(work)
-    os.environ["TERM"] = "xterm"
-    os.execv(binary, [binary])
+scratch = tempfile.mkdtemp()
 
-seen = b""
+
+def start(work):
+    """Starts a session on a new terminal in the directory work."""
+    global pid, fd, seen
+    os.makedirs(work, exist_ok=True)
+    try:
+        pid, fd = pty.fork()
+    except OSError:
+        sys.exit(77)
+    if pid == 0:
+        os.chdir(work)
+        os.environ["TERM"] = "xterm"
+        os.execv(binary, [binary])
+    seen = b""
+
+
+start(os.path.join(scratch, "keys"))
 
 
 def expect(text, timeout=20.0 * float(os.environ.get("QUIRN_TIME_FACTOR", "1"))):
@@ -137,4 +150,50 @@ type_("QUIT\n")
 _, status = os.waitpid(pid, 0)
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
     sys.exit("FAIL: exit status %r" % status)
+os.close(fd)
+
+# A termination signal while the editor waits, half a line typed (which is not run).
+for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+    work = os.path.join(scratch, sig.name)
+    os.makedirs(work)
+    with open(os.path.join(work, "div.txt"), "w") as f:
+        f.write("old\n")
+    start(work)
+    expect(b"\n: ")
+    for line in ("MODEL:", "MAX = X;", "X < 4;", "END", "DIV div.txt", "LOOK ALL"):
+        type_(line + "\n")
+        expect(b"? " if line in ("MODEL:", "MAX = X;", "X < 4;") else b": ")
+    type_("LOOK 1")
+    expect(b"LOOK 1")
+    time.sleep(0.3)
+    if termios.tcgetattr(fd)[3] & termios.ICANON:
+        sys.exit("FAIL: %s: the editor is not reading the line" % sig.name)
+    os.kill(pid, sig)
+    end = time.time() + 20
+    while time.time() < end:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+        if select.select([fd], [], [], 0.1)[0]:
+            try:
+                os.read(fd, 4096)
+            except OSError:
+                pass
+    else:
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+        sys.exit("FAIL: %s while the editor waits: the program did not end" % sig.name)
+    if not os.WIFSIGNALED(status) or os.WTERMSIG(status) != sig:
+        sys.exit("FAIL: %s while the editor waits: exit status %r" % (sig.name, status))
+    lflag = termios.tcgetattr(fd)[3]
+    if lflag & (termios.ICANON | termios.ECHO) != termios.ICANON | termios.ECHO:
+        sys.exit("FAIL: %s: the terminal was left without its line settings" % sig.name)
+    os.close(fd)
+    with open(os.path.join(work, "div.txt")) as f:
+        div = f.read()
+    if div.count("1]MAX = X;") != 1 or "old" in div:
+        sys.exit("FAIL: %s: the divert file:\n%s" % (sig.name, div))
+    left = [n for n in os.listdir(work) if n.startswith(".")]
+    if left:
+        sys.exit("FAIL: %s: scratch files left: %r" % (sig.name, left))
 print("ok")

@@ -12,14 +12,23 @@ EditLine* g_el = nullptr;
 HistoryW* g_hist = nullptr;
 const char* g_prompt = "";
 int (*g_stop)(void) = nullptr;
+int (*g_wait)(int) = nullptr;
 
 // The prompt libedit shows.
 char* prompt(EditLine*) { return const_cast<char*>(g_prompt); }
 
 // Reads one byte of standard input as one character, so that every byte typed reaches the
-// line as it was; a read broken off by Ctrl-C ends the line (-1), end of input gives 0.
+// line as it was; a wait or read broken off by Ctrl-C or a termination signal ends the line
+// (-1), end of input gives 0.
 int readbyte(EditLine*, wchar_t* c) {
   for (;;) {
+    if (g_wait && g_wait(STDIN_FILENO) == 0) {
+      if (g_stop && g_stop()) {
+        errno = EINTR;
+        return -1;
+      }
+      continue;
+    }
     unsigned char b = 0;
     ssize_t r = ::read(STDIN_FILENO, &b, 1);
     if (r == 1) {
@@ -63,12 +72,13 @@ bool setup() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int quirn_editline(const char* p, char* buf, int cap, int* lost,
-                                                                    int (*stop)(void)) {
+                                                                    int (*stop)(void), int (*wait)(int)) {
   *lost = 0;
   buf[0] = 0;
   if (!setup()) return -1;
   g_prompt = p ? p : "";
   g_stop = stop;
+  g_wait = wait;
   int count = 0;
   const wchar_t* line = el_wgets(g_el, &count);
   if (!line) return count < 0 && stop && stop() ? -2 : -1;
