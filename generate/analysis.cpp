@@ -3,6 +3,7 @@
 // solved one at a time, and leaves the solved rows and variables at the front of the
 // permutations.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -69,6 +70,48 @@ int32_t lincheck_elig(void* ctx, int32_t i, int32_t c) {
   for (int64_t k = e.rowst[i]; k < e.rowst[i + 1]; ++k)
     if (e.cols[k] == c) return e.memo[k];
   return 1;
+}
+
+// For a row linear in var that the section solver could not settle: true, with the root
+// (or the nearer bound) in at, when the row is zero there within rounding: the root lies
+// within the bounds or beyond one by no more than 1e-9 of the bound's size (the rounding
+// that values fixed before bring along, far inside any solver's tolerance), or the row at
+// the bound is within rounding of its terms' size.
+bool linroot_atbound(Work& W, MasterRecord& L, int32_t row, int32_t var, double& at) {
+  const double lo = bgetd(W, L, L.VARLB, var), hi = bgetd(W, L, L.VARUB, var);
+  const bool isint = L.VARINT > 0 && bgeti(W, L, L.VARINT, var) == 1;
+  if (isint || !(lo <= hi)) return false;
+  const double big = L.BIGNUM > 0.0 ? L.BIGNUM : 1e307;
+  auto value = [&](double x, double& f) {
+    bputd(W, L, L.VARVAL, var, x);
+    double aux = 0.0;
+    int32_t st = 0;
+    gcomp2_(W, L, row, f, st, aux);
+    return st == 0 && std::isfinite(f);
+  };
+  const bool haslo = lo > -big, hashi = hi < big;
+  if (!haslo && !hashi) return false;
+  // the slope from two points one unit apart at a finite bound
+  const double a = haslo ? lo : hi;
+  double fa = 0.0, fb = 0.0;
+  if (!value(a, fa) || !value(a + 1.0, fb) || fb == fa) return false;
+  const double root = a - fa / (fb - fa);
+  at = std::min(std::max(root, lo), hi);
+  double f = 0.0;
+  if (!value(at, f)) return false;
+  // the size of the row's terms at the bound: each variable's part and the constant
+  RowGrad grad;
+  if (!xecute_rowgrad_(W, L, row, grad)) return false;
+  const int32_t first = bgeti(W, L, L.ROWVST, row);
+  double scale = 0.0, sum = 0.0;
+  for (size_t k = 0; k < grad.deriv.size(); ++k) {
+    const double t = grad.deriv[k] * bgetd(W, L, L.VARVAL, bgeti(W, L, L.ROWVAR, first + (int32_t)k));
+    scale += std::fabs(t);
+    sum += t;
+  }
+  scale += std::fabs(f - sum);
+  const bool near = std::fabs(root - at) <= 1e-9 * std::max(1.0, std::fabs(at));
+  return (near && std::fabs(f) <= 1e-9 * scale) || std::fabs(f) <= 1e-12 * scale;
 }
 
 }  // namespace
@@ -564,6 +607,24 @@ void struck_(Work& W, MasterRecord& L, int32_t& status) {
           int32_t arith = 0, st = 0;
           if (settled) secslv_(W, L, r, v, arith, st);
           if (settled && st > 0 && !rowmoves_(W, L, r, v, start)) settled = false;
+          if (settled && st > 0) {
+            // a row linear in its variable has one root, and the section solver fails only
+            // when that root lies outside the variable's bounds (or off the integers): the
+            // model is then infeasible, which the solver proves on the row as it stands
+            int32_t lin = 2;
+            xecute_lincheck_(W, L, r, v, lin);
+            if (lin == 0 || lin == 1) {
+              settled = false;
+              // a root at a bound, or beyond it by no more than rounding, is the bound
+              // itself: the variable is fixed there, as at any other root
+              double at = 0.0;
+              if (linroot_atbound(W, L, r, v, at)) {
+                bputd(W, L, L.VARVAL, v, at);
+                settled = true;
+                st = 0;
+              }
+            }
+          }
           if (settled && st > 0) {
             L.ERRARG = r;
             L.ERRARG2 = v;

@@ -20,7 +20,9 @@ TEST(Secslv, RoundingRoutines) {
 TEST(Secslv, SolvesOneRowForOneVariable) {
   struct Case {
     const char* text;
-    int32_t status;  // of the analysis: 0 unique, 11 no root; -1 not unique, left unfixed
+    // of the analysis: 0 unique, 11 no root; -1 left unfixed for the solver (a root that is not
+    // unique, or the root of a linear row beyond the bounds or off the integers)
+    int32_t status;
     double x;        // the root when there is one
   };
   const Case cases[] = {
@@ -29,9 +31,11 @@ TEST(Secslv, SolvesOneRowForOneVariable) {
       {"@LOG(X) = 1;", 0, std::exp(1.0)},
       {"3 * X + 1 = 7.5;", 0, 2.1666666666666665},
       {"@FREE(X); X * X * X = -8;", 0, -2},
-      {"X = -5;", 11, 0},
+      {"X = -5;", -1, NAN},
       {"X * X = -1;", 11, 0},
-      {"@GIN(X); 2 * X = 3;", 11, 0},
+      {"@GIN(X); 2 * X = 3;", -1, NAN},
+      // a root beyond the bound by the rounding of the row's terms is the bound
+      {"@BND(-8, X, 0); -4E-6 * X + 56000 = 56000.000032;", 0, -8},
       {"@GIN(X); @BND(0.2, X, 0.8); X * X = 0.25;", 11, 0},
       {"@GIN(X); 2 * X = 6;", 0, 3},
       // integer roots of nonlinear rows, which the finder only closes in on
@@ -55,7 +59,8 @@ TEST(Secslv, SolvesOneRowForOneVariable) {
       EXPECT_LE(std::fabs(bgetd(m.W, m.L, m.L.ROWVAL, m.L.NROWS)), 1e-9) << c.text;
     }
     if (c.status == -1) {
-      // a row zero over a stretch of its variable does not fix it: the solver gets the row
+      // a row that does not settle its variable within its bounds does not fix it: the
+      // solver gets the row
       EXPECT_EQ(m.L.NFIXED, 0) << c.text;
       EXPECT_NE(m.kind(x), VK_FIXED) << c.text;
     }

@@ -158,6 +158,10 @@ void getmod_(int32_t mode, Work& W, MasterRecord& L, int32_t hidden, int32_t key
   L.TITLEN = 0;
   if (!(mode == 1 && hasmodel_(L))) {
     recovr_(W, L);
+    // the generated model is gone with it: the copy of the text it was made from goes too,
+    // so the next solve generates anew even when the same text is typed again
+    rlsblk_(L, L.GENCPY);
+    L.GENLEN = 0;
     L.MODLINES = 0;
     rlsblk_(L, L.TEXTBLK);
     rlsblk_(L, L.LINEIX);
