@@ -16,6 +16,7 @@ extern "C" const void* bresk_clp_engine() {
                                      bresk::clp_constraint_ranges, releaseClp,
                                      bresk::clp_find_iis,   bresk::clp_find_ius,
                                      bresk::clp_nlp_ranges, brmip::clpFixedLpDuals,
-                                     bresk::lapack_eigenvalues, brmip::clpFixedLpPoint};
+                                     bresk::lapack_eigenvalues, brmip::clpFixedLpPoint,
+                                     brmip::clpRelaxationRay};
   return &e;
 }

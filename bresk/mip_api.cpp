@@ -223,6 +223,28 @@ std::vector<int> runawayColumns(const brmip::LinearProblem& p) {
   return out;
 }
 
+// True when some column's cost improves the objective in a direction its bounds leave open:
+// without one, every ray of the relaxation costs nothing and the relaxation is bounded.
+bool openImprovingColumn(const brmip::LinearProblem& p) {
+  for (int j = 0; j < p.ncols; j++) {
+    double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
+    if ((c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30)) return true;
+  }
+  return false;
+}
+
+// An integer point and an improving ray of the relaxation make the model unbounded (its data
+// are rational, so the ray's integer multiples from that point stay feasible): an optimal or
+// feasible status stands only when the relaxation has no such ray. An engine's preprocessing
+// can hide one (GLPK's took a model with an improving ray for one with a finite optimum).
+void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
+  if ((r.status != 1 && r.status != 5) || r.x.empty() || r.code != 0 || !openImprovingColumn(p)) return;
+  const ClpEngine* e = clpEngine();
+  if (!e || !e->relaxationRay(p)) return;
+  r.status = 4;
+  r.bound = p.sense < 0 ? 1e30 : -1e30;
+}
+
 // Solves the model and confirms its point; a point that neither holds nor can be repaired
 // sends the model to the other engine (GLPK's whole search after Cbc, Cbc without
 // preprocessing after GLPK), whose point is confirmed in turn.
@@ -299,6 +321,7 @@ int solveMipLinear(BRmodel* m) {
   } else {
     solveConfirmed(p, s, cb, r);
   }
+  ruleOutRay(p, r);
   storeMipResult(m, r.status, r.x, r.objective, r.bound);
   Result& res = m->res;
   res.simplex_iters = static_cast<int>(std::min<long long>(r.last.iterations, 2147483647));

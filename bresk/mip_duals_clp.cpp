@@ -1,9 +1,12 @@
 // The duals at an integer point: a Clp solve of the problem with its integer columns fixed,
-// in Clp's module, so that a solve that GLPK settles never maps Cbc for its report.
+// in Clp's module, so that a solve that GLPK settles never maps Cbc for its report; and the
+// check of an integer model's relaxation for an improving ray.
+#include "bresk/internal.h"
 #include "bresk/mip_coin.h"
 #include "bresk/modules.h"
 
 #include <cmath>
+#include <memory>
 
 namespace brmip {
 
@@ -44,6 +47,36 @@ bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x) {
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) x[j] = b.cl[j];
   return true;
+}
+
+bool clpRelaxationRay(const LinearProblem& p) {
+  bresk::LpArrays a;
+  a.colstart = p.start;
+  a.rowidx = p.index;
+  a.value = p.value;
+  a.collb = p.collb;
+  a.colub = p.colub;
+  a.cost = p.cost;
+  a.rowlb = p.rowlb;
+  a.rowub = p.rowub;
+  CoinBounds b(p);
+  ClpSimplex lp;
+  loadQuietClp(lp, p, b);
+  lp.setMaximumIterations(1000000);
+  lp.setMaximumSeconds(60);
+  // The primal simplex reaches an unbounded verdict from a feasible point and keeps its ray;
+  // a ray that does not hold on the model's own rows is sought again without scaling.
+  for (int attempt = 0; attempt < 2; attempt++) {
+    if (attempt == 1) {
+      lp.scaling(0);
+      lp.allSlackBasis(true);
+    }
+    lp.primal();
+    if (lp.status() != 2) return false;
+    std::unique_ptr<double[]> ray(lp.unboundedRay());
+    if (ray && bresk::lp_unbounded_ray_holds(a, ray.get(), p.sense < 0 ? -1.0 : 1.0)) return true;
+  }
+  return false;
 }
 
 }  // namespace brmip

@@ -26,7 +26,8 @@ struct CbcEngine {
 // The module's routines (their names differ from the library's dispatchers, which take them
 // through this table): the linear and convex quadratic solve, the two rangings on the kept
 // basis, its release, the infeasible and unbounded sets, the ranges of a nonlinear optimum,
-// the duals at an integer point and the eigenvalues of a symmetric matrix.
+// the duals and the point at fixed integer columns, the eigenvalues of a symmetric matrix and
+// the improving ray of an integer model's relaxation.
 struct ClpEngine {
   int (*solve)(BRmodel* m, int method);
   int (*objectiveRanges)(BRmodel* m, double* dec, double* inc);
@@ -39,6 +40,7 @@ struct ClpEngine {
   decltype(&brmip::fixedLpDuals) fixedLpDuals;
   int (*eigenvalues)(int n, double* h, double* w);
   bool (*fixedLpPoint)(const brmip::LinearProblem& p, std::vector<double>& x);
+  bool (*relaxationRay)(const brmip::LinearProblem& p);
 };
 // Clp's module, loaded at the first call that needs it; null when it cannot be loaded.
 const ClpEngine* clpEngine();
@@ -64,5 +66,8 @@ bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::
 // Solves the problem with its integer columns fixed at x rounded; true, with x its optimum,
 // when that LP has one.
 bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x);
+// True when the problem with its integer columns taken as continuous is unbounded by a ray that
+// holds on its own rows and bounds and improves the objective.
+bool clpRelaxationRay(const LinearProblem& p);
 }  // namespace brmip
 #endif
