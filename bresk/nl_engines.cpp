@@ -95,6 +95,15 @@ class QNlp : public Ipopt::TNLP {
       runaway = true;
       return false;
     }
+    // A run that creeps towards the kink of an @ABS never meets its own test: every so many
+    // iterations the point is checked for a stationary point of the kink's two sides.
+    if (c_.hasKinks && iter > 0 && iter % kKinkCheckEvery == 0 && inf_pr <= feasTol_ && !c_.lastX.empty()) {
+      std::vector<double> at = c_.lastX;
+      if (c_.violation(at.data()) <= feasTol_ && kinkCertificate(m, at)) {
+        certX = at;
+        return false;
+      }
+    }
     return true;
   }
 
@@ -104,6 +113,7 @@ class QNlp : public Ipopt::TNLP {
   double fval = 0.0;
   int iters = 0, stopCode = 0;
   bool runaway = false, overflow = false;
+  std::vector<double> certX;   // a point the kink check confirmed, the run stopped there
 
  private:
   int overflowIters_ = 0;
@@ -111,6 +121,7 @@ class QNlp : public Ipopt::TNLP {
   const std::vector<double>& x0_;
   int location_, base_;
   double feasTol_ = std::max(1e-6, par(c_.model(), P_FNFTOL));
+  static constexpr int kKinkCheckEvery = 25;
 };
 
 }  // namespace
@@ -161,7 +172,8 @@ void ipoptRun(NlpCore& core, const std::vector<double>& x0, int location, NlpOut
     out.code = nlp->stopCode;
     return;
   }
-  out.x = nlp->x;
+  const bool certified = !nlp->certX.empty();
+  out.x = certified ? nlp->certX : nlp->x;
   out.violation = core.violation(out.x.data());
   double ftolc = ftol > 0 ? std::max(ftol, 1e-6) : 1e-6;
   out.feasible = out.violation <= ftolc * 10;
@@ -177,6 +189,11 @@ void ipoptRun(NlpCore& core, const std::vector<double>& x0, int location, NlpOut
   out.stationary = out.feasible && nlp->lambda.size() == out.dual.size() &&
                    core.stationarity(out.x.data(), nlp->lambda.data(), nlp->zl.data(), nlp->zu.data()) <=
                        kStationaryTol;
+  if (certified) {
+    out.stationary = out.feasible;
+    out.status = out.feasible ? BR_LOCAL_OPTIMAL : BR_UNKNOWN;
+    return;
+  }
   switch (nlp->ret) {
     case Ipopt::SUCCESS:
     case Ipopt::STOP_AT_ACCEPTABLE_POINT:

@@ -52,6 +52,8 @@ class NlpCore {
   // evaluation failure for the solver.
   int overflowRow = -2;
   bool overflowSeen = false;
+  std::vector<double> lastX;             // the last point whose objective was evaluated
+  bool hasKinks = false;                 // some row or the objective has an @ABS
 
  private:
   BRmodel* m_;
@@ -97,6 +99,12 @@ const NlEngines* nlEngines();
 // In the module: one Ipopt run from x0 (nl_engines.cpp), one Bonmin solve (minlp_bonmin.cpp).
 void ipoptRun(NlpCore& core, const std::vector<double>& x0, int location, NlpOutcome& out);
 int bonminSolve(BRmodel* m, int resolves);
+
+// True when x, a feasible point where some @ABS sits at its kink, is a stationary point of
+// the model with each such @ABS taken as either of its two linear sides: the linearisation at
+// x of every side's model, with the side's own region, is an LP whose optimum x already is.
+// Interior-point runs creep towards such a point without meeting their own test.
+bool kinkCertificate(BRmodel* m, const std::vector<double>& x);
 
 // One Ipopt run from x0 with the core's bounds; location = callback location for progress.
 void runIpopt(NlpCore& core, const std::vector<double>& x0, int location, NlpOutcome& out);
