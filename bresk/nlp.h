@@ -119,6 +119,10 @@ void samplePoint(const BRmodel* m, int k, int count, const std::vector<double>& 
 bool modelIsLinear(const BRmodel* m);
 // True when every row is linear or a quadratic the row's sense makes convex.
 bool modelIsConvex(const BRmodel* m);
+// True when every row is linear, a convex quadratic, or built from sums, constant multiples
+// and @ABS of affine expressions in the convex sense of its row (convex in a minimised
+// objective or a <= row, concave in a maximised one or a >= row).
+bool modelIsConvexNonsmooth(const BRmodel* m);
 // True when the model has integer or binary variables.
 bool modelHasIntegers(const BRmodel* m);
 

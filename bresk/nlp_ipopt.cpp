@@ -374,6 +374,78 @@ bool modelIsConvex(const BRmodel* m) {
   return true;
 }
 
+namespace {
+// Shapes of an expression, from the most special: constant, affine, convex, concave, other.
+enum Shape { SH_CONST, SH_AFFINE, SH_CONVEX, SH_CONCAVE, SH_OTHER };
+
+// Shape of a sum of two shapes.
+Shape addShapes(Shape a, Shape b) {
+  if (a == SH_OTHER || b == SH_OTHER) return SH_OTHER;
+  if (a <= SH_AFFINE && b <= SH_AFFINE) return std::max(a, b);
+  if (a <= SH_AFFINE) return b;
+  if (b <= SH_AFFINE) return a;
+  return a == b ? a : SH_OTHER;
+}
+
+// Shape of the negated expression.
+Shape negShape(Shape a) { return a == SH_CONVEX ? SH_CONCAVE : (a == SH_CONCAVE ? SH_CONVEX : a); }
+
+// Shape of a nonlinear row's tape built from sums, constant multiples and @ABS of affine
+// expressions; SH_OTHER for anything else.
+Shape tapeShape(const BRmodel* m, const Row& row) {
+  const int nb = row.node_begin, ne = row.node_end;
+  if (nb == ne) return SH_OTHER;
+  std::vector<Shape> sh(ne - nb);
+  std::vector<double> val(ne - nb, 0.0);   // the value of a constant node
+  for (int k = nb; k < ne; k++) {
+    const Node& nd = m->nodes[k];
+    const int a = nd.nkid >= 1 ? m->kids[nd.kid] - nb : 0, b = nd.nkid >= 2 ? m->kids[nd.kid + 1] - nb : 0;
+    Shape s = SH_OTHER;
+    switch (nd.op) {
+      case OP_PUSHNUM: s = SH_CONST; val[k - nb] = nd.val; break;
+      case OP_PUSHVAR: s = SH_AFFINE; break;
+      case OP_PLUS: s = addShapes(sh[a], sh[b]); val[k - nb] = val[a] + val[b]; break;
+      case OP_MINUS: s = addShapes(sh[a], negShape(sh[b])); val[k - nb] = val[a] - val[b]; break;
+      case OP_NEGATE: s = negShape(sh[a]); val[k - nb] = -val[a]; break;
+      case OP_MULTIPLY:
+        if (sh[a] == SH_CONST && sh[b] == SH_CONST) {
+          s = SH_CONST;
+          val[k - nb] = val[a] * val[b];
+        } else if (sh[a] == SH_CONST || sh[b] == SH_CONST) {
+          double c = sh[a] == SH_CONST ? val[a] : val[b];
+          Shape o = sh[a] == SH_CONST ? sh[b] : sh[a];
+          s = c == 0.0 ? SH_CONST : (c > 0 ? o : negShape(o));
+        }
+        break;
+      case OP_ABS: s = sh[a] == SH_CONST ? SH_CONST : (sh[a] == SH_AFFINE ? SH_CONVEX : SH_OTHER);
+        val[k - nb] = std::fabs(val[a]);
+        break;
+      default: break;
+    }
+    if (s == SH_CONST && !std::isfinite(val[k - nb])) s = SH_OTHER;
+    sh[k - nb] = s;
+  }
+  return sh[ne - nb - 1];
+}
+}  // namespace
+
+bool modelIsConvexNonsmooth(const BRmodel* m) {
+  for (int r = -1; r < m->ncons; r++) {
+    const Row& row = row_of(m, r);
+    if (row.kind == ROW_LINEAR) continue;
+    if (row.kind == ROW_QUADRATIC) {
+      if (!row_is_convex(m, r)) return false;
+      continue;
+    }
+    Shape s = tapeShape(m, row);
+    if (s <= SH_AFFINE) continue;
+    bool convexWanted = r < 0 ? m->sense > 0 : row.type == 'L';
+    if (r >= 0 && row.type == 'E') return false;
+    if (s != (convexWanted ? SH_CONVEX : SH_CONCAVE)) return false;
+  }
+  return true;
+}
+
 bool modelHasIntegers(const BRmodel* m) {
   for (char t : m->vtype)
     if (t == 'B' || t == 'I') return true;
@@ -657,7 +729,8 @@ int solve_nlp(BRmodel* m, int starts) {
   if (!code && best.code) code = best.code;
   if (code == BRERR_INTERRUPTED || code == BRERR_TIME_LIMIT || code == BRERR_ITER_LIMIT)
     status = best.feasible ? BR_FEASIBLE : BR_UNKNOWN;
-  bool convex = modelIsConvex(m);
+  // a convex model built with @ABS: a point confirmed stationary is its optimum
+  bool convex = modelIsConvex(m) || modelIsConvexNonsmooth(m);
   if (status == BR_LOCAL_OPTIMAL && convex) status = BR_OPTIMAL;
   r.status = status;
   r.solstatus = best.x.empty() ? BR_UNLOADED : status;
