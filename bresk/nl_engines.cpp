@@ -95,6 +95,17 @@ class QNlp : public Ipopt::TNLP {
       runaway = true;
       return false;
     }
+    // A feasible run whose objective keeps improving by orders of magnitude: the direction it
+    // travelled is followed out to a feasible point past kRunaway, which ends the run.
+    if (iter > 0 && iter % kRayCheckEvery == 0 && obj < -kRayCheckFrom && inf_pr <= feasTol_ &&
+        !c_.lastX.empty()) {
+      std::vector<double> y;
+      double z;
+      if (rayPoint(c_, x0_, c_.lastX, y, z)) {
+        rayX = y;
+        return false;
+      }
+    }
     // A run that creeps towards the kink of an @ABS never meets its own test: every so many
     // iterations the point is checked for a stationary point of the kink's two sides.
     if (c_.hasKinks && iter > 0 && iter % kKinkCheckEvery == 0 && inf_pr <= feasTol_ && !c_.lastX.empty()) {
@@ -114,6 +125,7 @@ class QNlp : public Ipopt::TNLP {
   int iters = 0, stopCode = 0;
   bool runaway = false, overflow = false;
   std::vector<double> certX;   // a point the kink check confirmed, the run stopped there
+  std::vector<double> rayX;    // a feasible point past kRunaway along the run's direction
 
  private:
   int overflowIters_ = 0;
@@ -122,6 +134,8 @@ class QNlp : public Ipopt::TNLP {
   int location_, base_;
   double feasTol_ = std::max(1e-6, par(c_.model(), P_FNFTOL));
   static constexpr int kKinkCheckEvery = 25;
+  static constexpr int kRayCheckEvery = 50;
+  static constexpr double kRayCheckFrom = 1e6;
 };
 
 }  // namespace
@@ -170,6 +184,17 @@ void ipoptRun(NlpCore& core, const std::vector<double>& x0, int location, NlpOut
     out.status = nlp->ret == Ipopt::INVALID_NUMBER_DETECTED || m->error_row_set ? BR_NUMERICAL_ERROR
                                                                                  : BR_UNKNOWN;
     out.code = nlp->stopCode;
+    return;
+  }
+  if (!nlp->rayX.empty()) {
+    out.x = nlp->rayX;
+    out.violation = core.violation(out.x.data());
+    out.feasible = true;
+    double zr;
+    out.obj = eval_row(m, -1, out.x.data(), &zr) ? zr : m->sense * -kRunaway;
+    out.dual.assign(nlp->lambda.size(), 0.0);
+    out.redcost.assign(out.x.size(), 0.0);
+    out.status = BR_UNBOUNDED;
     return;
   }
   const bool certified = !nlp->certX.empty();

@@ -106,6 +106,12 @@ int bonminSolve(BRmodel* m, int resolves);
 // Interior-point runs creep towards such a point without meeting their own test.
 bool kinkCertificate(BRmodel* m, const std::vector<double>& x);
 
+// A feasible point y beyond x along the direction a run travelled from x0 (all of it, or only
+// the components that grew by orders of magnitude), with objective z past kRunaway in the
+// improving direction, which shows the model unbounded; false when none is found.
+bool rayPoint(NlpCore& core, const std::vector<double>& x0, const std::vector<double>& x,
+              std::vector<double>& y, double& z);
+
 // One Ipopt run from x0 with the core's bounds; location = callback location for progress.
 void runIpopt(NlpCore& core, const std::vector<double>& x0, int location, NlpOutcome& out);
 

@@ -118,7 +118,7 @@ void NlpCore::bounds(double* xl, double* xu, double* gl, double* gu) const {
 }
 
 bool NlpCore::f(const double* x, double& v) {
-  if (hasKinks) lastX.assign(x, x + n_);
+  lastX.assign(x, x + n_);
   double z;
   if (!eval_row(m_, -1, x, &z) || !std::isfinite(z)) return false;
   if (std::fabs(z) >= kBigNum) {
@@ -321,6 +321,40 @@ bool kinkCertificate(BRmodel* m, const std::vector<double>& x) {
   m->error_row_set = errSet;
   m->error_row = errRow;
   return ok;
+}
+
+bool rayPoint(NlpCore& core, const std::vector<double>& x0, const std::vector<double>& x,
+              std::vector<double>& y, double& z) {
+  BRmodel* m = core.model();
+  const int n = m->nvars;
+  if (static_cast<int>(x.size()) != n || static_cast<int>(x0.size()) != n) return false;
+  std::vector<double> all(n), far(n, 0.0);
+  bool anyFar = false;
+  for (int j = 0; j < n; j++) {
+    all[j] = x[j] - x0[j];
+    if (std::fabs(all[j]) > 1e3 * (1.0 + std::fabs(x0[j]))) {
+      far[j] = all[j];
+      anyFar = true;
+    }
+  }
+  if (!anyFar) return false;
+  const double tol = std::max(1e-6, par(m, P_FNFTOL));
+  const bool errSet = m->error_row_set;
+  const int errRow = m->error_row;
+  bool found = false;
+  y.assign(n, 0.0);
+  for (const std::vector<double>* d : {&far, &all}) {
+    for (double t = 1e2; t <= 1e24 && !found; t *= 1e2) {
+      for (int j = 0; j < n; j++) y[j] = x[j] + t * (*d)[j];
+      if (!eval_row(m, -1, y.data(), &z) || !std::isfinite(z)) break;
+      if (core.violation(y.data()) > tol) break;
+      found = m->sense * z < -kRunaway;
+    }
+    if (found) break;
+  }
+  m->error_row_set = errSet;
+  m->error_row = errRow;
+  return found;
 }
 
 namespace {
@@ -593,44 +627,16 @@ int rowNowhereEvaluable(BRmodel* m, std::vector<double> lb, std::vector<double> 
 // improving direction, which shows the model unbounded.  The point found is checked against
 // every row and bound.
 bool provenRay(NlpCore& core, const std::vector<double>& x0, NlpOutcome& out) {
-  BRmodel* m = core.model();
-  const int n = m->nvars;
-  std::vector<double> all(n), far(n, 0.0);
-  bool anyFar = false;
-  for (int j = 0; j < n; j++) {
-    all[j] = out.x[j] - x0[j];
-    if (std::fabs(all[j]) > 1e3 * (1.0 + std::fabs(x0[j]))) {
-      far[j] = all[j];
-      anyFar = true;
-    }
-  }
-  if (!anyFar) return false;
-  const double tol = std::max(1e-6, par(m, P_FNFTOL));
-  const bool errSet = m->error_row_set;
-  const int errRow = m->error_row;
-  std::vector<double> y(n);
-  for (const std::vector<double>* d : {&far, &all}) {
-    for (double t = 1e2; t <= 1e24; t *= 1e2) {
-      for (int j = 0; j < n; j++) y[j] = out.x[j] + t * (*d)[j];
-      double z;
-      if (!eval_row(m, -1, y.data(), &z) || !std::isfinite(z)) break;
-      if (core.violation(y.data()) > tol) break;
-      if (m->sense * z < -kRunaway) {
-        out.x = y;
-        out.obj = z;
-        out.violation = core.violation(y.data());
-        out.feasible = true;
-        out.status = BR_UNBOUNDED;
-        out.code = 0;
-        m->error_row_set = errSet;
-        m->error_row = errRow;
-        return true;
-      }
-    }
-  }
-  m->error_row_set = errSet;
-  m->error_row = errRow;
-  return false;
+  std::vector<double> y;
+  double z;
+  if (!rayPoint(core, x0, out.x, y, z)) return false;
+  out.x = y;
+  out.obj = z;
+  out.violation = core.violation(y.data());
+  out.feasible = true;
+  out.status = BR_UNBOUNDED;
+  out.code = 0;
+  return true;
 }
 
 }  // namespace
