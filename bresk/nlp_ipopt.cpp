@@ -2,6 +2,7 @@
 // with its confirming runs, multistart.
 #include "bresk/nlp.h"
 #include "bresk/modules.h"
+#include "bresk/ops.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -240,6 +241,10 @@ bool kinkCertificate(BRmodel* m, const std::vector<double>& x) {
     if (!eval_row(m, r, x.data(), &v)) return false;
     for (int k = row.node_begin; k < row.node_end; k++) {
       const Node& nd = m->nodes[k];
+      // another operation without a derivative everywhere (a choice, a comparison, a
+      // rounding) may sit at its own break: the sides of @ABS alone say nothing then
+      const OpInfo* info = op_info(nd.op);
+      if (nd.op != OP_ABS && info && info->cls == OC_NONSMOOTH) return false;
       if (nd.op != OP_ABS) continue;
       double u = m->ev_val[m->kids[nd.kid] - row.node_begin];
       if (std::fabs(u) <= kKinkTol * (1.0 + std::fabs(v))) {
