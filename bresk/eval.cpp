@@ -297,16 +297,19 @@ double numeric_partial(BRmodel* m, int op, const double* a, int n, int i) {
   return 0.0;
 }
 
-// Reverse sweep: adjoints of the tape, accumulated into grad by variable position.
-void reverse(BRmodel* m, const Row& row, double* grad) {
+// Reverse sweep: adjoints of the tape from node top (the row's value when top is its last
+// node), accumulated into grad by variable position.
+void reverse(BRmodel* m, const Row& row, double* grad, int top = -1) {
   const int nb = row.node_begin, ne = row.node_end;
+  if (top < 0) top = ne - 1;
   if (static_cast<int>(m->ev_adj.size()) < ne - nb) m->ev_adj.resize(ne - nb);
   double* adj = m->ev_adj.data() - nb;
   const double* val = m->ev_val.data() - nb;
   std::fill(adj + nb, adj + ne, 0.0);
-  adj[ne - 1] = 1.0;
+  adj[top] = 1.0;
+  const bool kinks = !m->ev_kink.empty();
   std::vector<double> args;
-  for (int k = ne - 1; k >= nb; --k) {
+  for (int k = top; k >= nb; --k) {
     const Node& nd = m->nodes[k];
     const double w = adj[k];
     if (nd.op == OP_PUSHVAR) {
@@ -327,7 +330,10 @@ void reverse(BRmodel* m, const Row& row, double* grad) {
         if (a > 0) adj[kd[1]] += w * val[k] * std::log(a);
         break;
       case OP_NEGATE: adj[kd[0]] -= w; break;
-      case OP_ABS: adj[kd[0]] += a > 0 ? w : (a < 0 ? -w : 0.0); break;
+      case OP_ABS:
+        if (kinks && m->ev_kink[k]) adj[kd[0]] += m->ev_kink[k] * w;
+        else adj[kd[0]] += a > 0 ? w : (a < 0 ? -w : 0.0);
+        break;
       case OP_SQRT: adj[kd[0]] += val[k] > 0 ? w / (2 * val[k]) : 0.0; break;
       case OP_LN: adj[kd[0]] += w / a; break;
       case OP_SIN: adj[kd[0]] += w * std::cos(a); break;
@@ -465,6 +471,19 @@ bool eval_grad(BRmodel* m, int r, const double* x, double* value, double* grad) 
   for (int k = 0; ok && k < nv; ++k) ok = std::isfinite(grad[k]);
   if (!ok) fail_row(m, r);
   return ok;
+}
+
+bool eval_node_grad(BRmodel* m, int r, int node, const double* x, double* value, double* grad) {
+  const Row& row = row_of(m, r);
+  std::fill(grad, grad + (row.var_end - row.var_begin), 0.0);
+  double v;
+  if (row.kind != ROW_NONLINEAR || node < row.node_begin || node >= row.node_end || !forward(m, row, x, &v))
+    return false;
+  *value = m->ev_val[node - row.node_begin];
+  reverse(m, row, grad, node);
+  for (int k = 0; k < row.var_end - row.var_begin; ++k)
+    if (!std::isfinite(grad[k])) return false;
+  return std::isfinite(*value);
 }
 
 bool eval_slacks(BRmodel* m, const double* x, double* slack) {

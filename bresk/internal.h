@@ -357,6 +357,9 @@ struct BRmodel {
 
   // Evaluation scratch (values and adjoints per tape node).
   std::vector<double> ev_val, ev_adj;
+  // Per tape node: the side (+1 or -1) an @ABS at its kink takes in the analytic gradient,
+  // 0 (or an empty vector) for the usual rule.
+  std::vector<signed char> ev_kink;
   unsigned rand_state = 0;
 
   // Counts of the loaded model (BRgetDimensions order), kept once computed;
@@ -417,6 +420,9 @@ bool eval_row(BRmodel* m, int r, const double* x, double* value);
 // Value and gradient of row r at x; grad[k] belongs to variable
 // m->row_var[row.var_begin + k].  Honours the derivative mode (parameter 205).
 bool eval_grad(BRmodel* m, int r, const double* x, double* value, double* grad);
+// Value and analytic gradient (by the row's variable positions) of the subexpression at tape
+// node `node` of nonlinear row r; false when it cannot be evaluated.
+bool eval_node_grad(BRmodel* m, int r, int node, const double* x, double* value, double* grad);
 // Slacks (-g_i(x) per constraint) at x; false when a row fails.
 bool eval_slacks(BRmodel* m, const double* x, double* slack);
 

@@ -95,6 +95,26 @@ class QNlp : public Ipopt::TNLP {
       runaway = true;
       return false;
     }
+    // A feasible run whose objective keeps improving by orders of magnitude: the direction it
+    // travelled is followed out to a feasible point past kRunaway, which ends the run.
+    if (iter > 0 && iter % kRayCheckEvery == 0 && obj < -kRayCheckFrom && inf_pr <= feasTol_ &&
+        !c_.lastX.empty()) {
+      std::vector<double> y;
+      double z;
+      if (rayPoint(c_, x0_, c_.lastX, y, z)) {
+        rayX = y;
+        return false;
+      }
+    }
+    // A run that creeps towards the kink of an @ABS never meets its own test: every so many
+    // iterations the point is checked for a stationary point of the kink's two sides.
+    if (c_.hasKinks && iter > 0 && iter % kKinkCheckEvery == 0 && inf_pr <= feasTol_ && !c_.lastX.empty()) {
+      std::vector<double> at = c_.lastX;
+      if (c_.violation(at.data()) <= feasTol_ && kinkCertificate(m, at)) {
+        certX = at;
+        return false;
+      }
+    }
     return true;
   }
 
@@ -104,6 +124,8 @@ class QNlp : public Ipopt::TNLP {
   double fval = 0.0;
   int iters = 0, stopCode = 0;
   bool runaway = false, overflow = false;
+  std::vector<double> certX;   // a point the kink check confirmed, the run stopped there
+  std::vector<double> rayX;    // a feasible point past kRunaway along the run's direction
 
  private:
   int overflowIters_ = 0;
@@ -111,6 +133,9 @@ class QNlp : public Ipopt::TNLP {
   const std::vector<double>& x0_;
   int location_, base_;
   double feasTol_ = std::max(1e-6, par(c_.model(), P_FNFTOL));
+  static constexpr int kKinkCheckEvery = 25;
+  static constexpr int kRayCheckEvery = 50;
+  static constexpr double kRayCheckFrom = 1e6;
 };
 
 }  // namespace
@@ -161,7 +186,19 @@ void ipoptRun(NlpCore& core, const std::vector<double>& x0, int location, NlpOut
     out.code = nlp->stopCode;
     return;
   }
-  out.x = nlp->x;
+  if (!nlp->rayX.empty()) {
+    out.x = nlp->rayX;
+    out.violation = core.violation(out.x.data());
+    out.feasible = true;
+    double zr;
+    out.obj = eval_row(m, -1, out.x.data(), &zr) ? zr : m->sense * -kRunaway;
+    out.dual.assign(nlp->lambda.size(), 0.0);
+    out.redcost.assign(out.x.size(), 0.0);
+    out.status = BR_UNBOUNDED;
+    return;
+  }
+  const bool certified = !nlp->certX.empty();
+  out.x = certified ? nlp->certX : nlp->x;
   out.violation = core.violation(out.x.data());
   double ftolc = ftol > 0 ? std::max(ftol, 1e-6) : 1e-6;
   out.feasible = out.violation <= ftolc * 10;
@@ -177,6 +214,11 @@ void ipoptRun(NlpCore& core, const std::vector<double>& x0, int location, NlpOut
   out.stationary = out.feasible && nlp->lambda.size() == out.dual.size() &&
                    core.stationarity(out.x.data(), nlp->lambda.data(), nlp->zl.data(), nlp->zu.data()) <=
                        kStationaryTol;
+  if (certified) {
+    out.stationary = out.feasible;
+    out.status = out.feasible ? BR_LOCAL_OPTIMAL : BR_UNKNOWN;
+    return;
+  }
   switch (nlp->ret) {
     case Ipopt::SUCCESS:
     case Ipopt::STOP_AT_ACCEPTABLE_POINT:

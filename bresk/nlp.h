@@ -52,6 +52,8 @@ class NlpCore {
   // evaluation failure for the solver.
   int overflowRow = -2;
   bool overflowSeen = false;
+  std::vector<double> lastX;             // the last point whose objective was evaluated
+  bool hasKinks = false;                 // some row or the objective has an @ABS
 
  private:
   BRmodel* m_;
@@ -98,6 +100,18 @@ const NlEngines* nlEngines();
 void ipoptRun(NlpCore& core, const std::vector<double>& x0, int location, NlpOutcome& out);
 int bonminSolve(BRmodel* m, int resolves);
 
+// True when x, a feasible point where some @ABS sits at its kink, is a stationary point of
+// the model with each such @ABS taken as either of its two linear sides: the linearisation at
+// x of every side's model, with the side's own region, is an LP whose optimum x already is.
+// Interior-point runs creep towards such a point without meeting their own test.
+bool kinkCertificate(BRmodel* m, const std::vector<double>& x);
+
+// A feasible point y beyond x along the direction a run travelled from x0 (all of it, or only
+// the components that grew by orders of magnitude), with objective z past kRunaway in the
+// improving direction, which shows the model unbounded; false when none is found.
+bool rayPoint(NlpCore& core, const std::vector<double>& x0, const std::vector<double>& x,
+              std::vector<double>& y, double& z);
+
 // One Ipopt run from x0 with the core's bounds; location = callback location for progress.
 void runIpopt(NlpCore& core, const std::vector<double>& x0, int location, NlpOutcome& out);
 
@@ -111,6 +125,10 @@ void samplePoint(const BRmodel* m, int k, int count, const std::vector<double>& 
 bool modelIsLinear(const BRmodel* m);
 // True when every row is linear or a quadratic the row's sense makes convex.
 bool modelIsConvex(const BRmodel* m);
+// True when every row is linear, a convex quadratic, or built from sums, constant multiples
+// and @ABS of affine expressions in the convex sense of its row (convex in a minimised
+// objective or a <= row, concave in a maximised one or a >= row).
+bool modelIsConvexNonsmooth(const BRmodel* m);
 // True when the model has integer or binary variables.
 bool modelHasIntegers(const BRmodel* m);
 

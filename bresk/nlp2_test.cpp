@@ -111,11 +111,12 @@ TEST_F(NlpTest, CircleProjectionGivesPointAndDual) {
 }
 
 TEST_F(NlpTest, DomainErrorReportsTheRow) {
-  // ln(x0 - 3) >= 0 with x0 in [0, 1]: the logarithm of a negative number.
+  // ln(x0 - 3) >= 0 with x0 in [0, 1]: the logarithm of a negative number everywhere in the
+  // bounds, so no point is feasible; the row is named.
   Model s = hs(2, "x0 x1 +", {{'G', "x1 1 -"}, {'G', "x0 3 - ln"}}, {0.5, 2}, {0, 0}, {1, 5});
   ASSERT_EQ(br2::load(m, s), 0);
   BRoptimize(m, 0);
-  EXPECT_EQ(status(), 11);
+  EXPECT_EQ(status(), 3);
   int row = -2;
   ASSERT_EQ(BRgetErrorRowIndex(m, &row), 0);
   EXPECT_EQ(row, 1);
@@ -318,8 +319,9 @@ TEST_F(NlpTest, UnboundedProductsStopAtTheRunawayPoint) {
   }
 }
 
-// A run that creeps along an unbounded direction until the iteration limit ends the solve
-// there: the other starts are not run, and the result is that run's last point.
+// A run that creeps along an unbounded direction: the direction it travelled, followed out
+// to a feasible point past 1e20, shows the model unbounded before the iteration limit, and
+// the other starts are not run.  A run that the iteration limit does end ends the solve there.
 TEST_F(NlpTest, IterationLimitEndsAMultistartSolve) {
   const double I = 1e30;
   Model creep = hs(2, "x0 x1 *", {{'G', "x0 x1 + 1 -"}}, {0, 0}, {0, 0}, {1, I});
@@ -329,12 +331,25 @@ TEST_F(NlpTest, IterationLimitEndsAMultistartSolve) {
   ASSERT_EQ(BRsetModelIntParameter(m, 342, 200), 0);
   Last last;
   ASSERT_EQ(BRsetCallback(m, lastCall, &last), 0);
-  EXPECT_EQ(BRoptimize(m, 0), 2023);
-  EXPECT_EQ(status(), 5);
+  EXPECT_EQ(BRoptimize(m, 0), 0);
+  EXPECT_EQ(status(), 4);
   int iters = 0;
   ASSERT_EQ(BRgetInfo(m, 1261, &iters), 0);
-  EXPECT_EQ(iters, 200);
-  EXPECT_EQ(last.iters, 200);
+  EXPECT_LT(iters, 200);
+  EXPECT_EQ(last.iters, iters);
+  EXPECT_EQ(last.obj, objective());
+  EXPECT_GT(objective(), 1e20);
+  // Rosenbrock's function from (-2, 1) needs more than 5 iterations.
+  Model slow = hs(2, "x1 x0 sqr - sqr 100 * 1 x0 - sqr +", {{'G', "x0 x1 + 10 +"}}, {-2, 1});
+  ASSERT_EQ(br2::load(m, slow), 0);
+  ASSERT_EQ(BRsetModelIntParameter(m, 221, 5), 0);
+  ASSERT_EQ(BRsetModelIntParameter(m, 342, 5), 0);
+  ASSERT_EQ(BRsetCallback(m, lastCall, &last), 0);
+  EXPECT_EQ(BRoptimize(m, 0), 2023);
+  EXPECT_EQ(status(), 5);
+  ASSERT_EQ(BRgetInfo(m, 1261, &iters), 0);
+  EXPECT_EQ(iters, 5);
+  EXPECT_EQ(last.iters, 5);
   EXPECT_EQ(last.obj, objective());
   ASSERT_EQ(BRsetCallback(m, nullptr, nullptr), 0);
 }

@@ -1,6 +1,8 @@
 // Continuous nonlinear models: the model's functions for the local solver, the local solve
 // with its confirming runs, multistart.
 #include "bresk/nlp.h"
+#include "bresk/modules.h"
+#include "bresk/ops.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,6 +67,11 @@ NlpCore::NlpCore(BRmodel* m, bool skipEmpty) : m_(m), n_(m->nvars) {
     }
   }
   grad_.assign(widest + 1, 0.0);
+  for (int p = -1; p < m->ncons && !hasKinks; p++) {
+    const Row& row = row_of(m, p);
+    if (row.kind != ROW_NONLINEAR) continue;
+    for (int k = row.node_begin; k < row.node_end && !hasKinks; k++) hasKinks = m->nodes[k].op == OP_ABS;
+  }
   exact_ = true;
   for (int p = -1; p < nrows_ && exact_; p++)
     if (row_of(m, p < 0 ? -1 : rows_[p]).kind == ROW_NONLINEAR) exact_ = false;
@@ -112,6 +119,7 @@ void NlpCore::bounds(double* xl, double* xu, double* gl, double* gu) const {
 }
 
 bool NlpCore::f(const double* x, double& v) {
+  lastX.assign(x, x + n_);
   double z;
   if (!eval_row(m_, -1, x, &z) || !std::isfinite(z)) return false;
   if (std::fabs(z) >= kBigNum) {
@@ -216,6 +224,144 @@ double NlpCore::stationarity(const double* x, const double* lambda, const double
   return worst;
 }
 
+bool kinkCertificate(BRmodel* m, const std::vector<double>& x) {
+  constexpr int kMostKinks = 6;
+  constexpr double kKinkTol = 1e-7;
+  const int mode = ipar(m, P_DERCMP);
+  if (mode == 1 || mode == 3) return false;   // numeric derivatives do not see the sides
+  const ClpEngine* clp = clpEngine();
+  if (!clp || !clp->fixedLpPoint) return false;
+  // The @ABS nodes at their kink: row, node, value of the argument.
+  struct Kink { int row, node; };
+  std::vector<Kink> kinks;
+  for (int r = -1; r < m->ncons; r++) {
+    const Row& row = row_of(m, r);
+    if (row.kind != ROW_NONLINEAR || row.node_begin == row.node_end) continue;
+    double v;
+    if (!eval_row(m, r, x.data(), &v)) return false;
+    for (int k = row.node_begin; k < row.node_end; k++) {
+      const Node& nd = m->nodes[k];
+      // another operation without a derivative everywhere (a choice, a comparison, a
+      // rounding) may sit at its own break: the sides of @ABS alone say nothing then
+      const OpInfo* info = op_info(nd.op);
+      if (nd.op != OP_ABS && info && info->cls == OC_NONSMOOTH) return false;
+      if (nd.op != OP_ABS) continue;
+      double u = m->ev_val[m->kids[nd.kid] - row.node_begin];
+      if (std::fabs(u) <= kKinkTol * (1.0 + std::fabs(v))) {
+        if (static_cast<int>(kinks.size()) == kMostKinks) return false;
+        kinks.push_back({r, k});
+      }
+    }
+  }
+  if (kinks.empty()) return false;
+  const bool errSet = m->error_row_set;
+  const int errRow = m->error_row;
+  const int n = m->nvars, nk = static_cast<int>(kinks.size());
+  bool ok = true;
+  std::vector<double> grad;
+  for (int side = 0; side < (1 << nk) && ok; side++) {
+    m->ev_kink.assign(m->nodes.size(), 0);
+    for (int q = 0; q < nk; q++) m->ev_kink[kinks[q].node] = (side >> q & 1) ? 1 : -1;
+    brmip::LinearProblem p;
+    p.ncols = n;
+    p.nrows = m->ncons + nk;
+    p.sense = m->sense;
+    p.cost.assign(n, 0.0);
+    p.integer.assign(n, 0);
+    std::vector<std::vector<std::pair<int, double>>> cols(n);
+    // row r of the LP (r < 0 the cost): gradient g at x, activity range from value v
+    auto addRow = [&](int lpRow, const Row& row, double v, char type, double sign) {
+      double gx = 0.0;
+      for (int k = row.var_begin; k < row.var_end; k++) {
+        int j = row_vars(m, row)[k - row.var_begin];
+        double d = sign * grad[k - row.var_begin];
+        gx += d * x[j];
+        if (lpRow < 0) p.cost[j] += d; else if (d != 0.0) cols[j].push_back({lpRow, d});
+      }
+      if (lpRow < 0) return;
+      double rhs = gx - sign * v;
+      p.rowlb.push_back(type == 'L' ? -kInf : rhs);
+      p.rowub.push_back(type == 'G' ? kInf : rhs);
+    };
+    for (int r = -1; r < m->ncons && ok; r++) {
+      const Row& row = row_of(m, r);
+      grad.assign(row.var_end - row.var_begin + 1, 0.0);
+      double v;
+      if (!eval_grad(m, r, x.data(), &v, grad.data())) { ok = false; break; }
+      addRow(r, row, v, r < 0 ? 'N' : row.type, 1.0);
+    }
+    // each side's region: sign * argument >= 0, linearised
+    for (int q = 0; q < nk && ok; q++) {
+      const Row& row = row_of(m, kinks[q].row);
+      grad.assign(row.var_end - row.var_begin + 1, 0.0);
+      double u;
+      int arg = m->kids[m->nodes[kinks[q].node].kid];
+      if (!eval_node_grad(m, kinks[q].row, arg, x.data(), &u, grad.data())) { ok = false; break; }
+      addRow(m->ncons + q, row, u, 'L', -static_cast<double>(m->ev_kink[kinks[q].node]));
+    }
+    if (!ok) break;
+    p.start.push_back(0);
+    for (int j = 0; j < n; j++) {
+      for (auto& e : cols[j]) { p.index.push_back(e.first); p.value.push_back(e.second); }
+      p.start.push_back(static_cast<int>(p.index.size()));
+      // a box about x keeps the LP bounded; x optimal in the box is optimal outright, the LP
+      // being convex
+      double w = std::max(1.0, std::fabs(x[j]));
+      p.collb.push_back(std::max(m->lb[j] > -kInf ? m->lb[j] : -kInf, x[j] - w));
+      p.colub.push_back(std::min(m->ub[j] < kInf ? m->ub[j] : kInf, x[j] + w));
+      if (p.collb[j] > x[j]) p.collb[j] = x[j];
+      if (p.colub[j] < x[j]) p.colub[j] = x[j];
+    }
+    std::vector<double> y = x;
+    if (!clp->fixedLpPoint(p, y)) { ok = false; break; }
+    double cx = 0.0, cy = 0.0, scale = 1.0;
+    for (int j = 0; j < n; j++) {
+      cx += p.cost[j] * x[j];
+      cy += p.cost[j] * y[j];
+      scale = std::max(scale, std::fabs(p.cost[j] * x[j]));
+    }
+    ok = m->sense * (cy - cx) >= -kStationaryTol * scale;
+  }
+  m->ev_kink.clear();
+  m->error_row_set = errSet;
+  m->error_row = errRow;
+  return ok;
+}
+
+bool rayPoint(NlpCore& core, const std::vector<double>& x0, const std::vector<double>& x,
+              std::vector<double>& y, double& z) {
+  BRmodel* m = core.model();
+  const int n = m->nvars;
+  if (static_cast<int>(x.size()) != n || static_cast<int>(x0.size()) != n) return false;
+  std::vector<double> all(n), far(n, 0.0);
+  bool anyFar = false;
+  for (int j = 0; j < n; j++) {
+    all[j] = x[j] - x0[j];
+    if (std::fabs(all[j]) > 1e3 * (1.0 + std::fabs(x0[j]))) {
+      far[j] = all[j];
+      anyFar = true;
+    }
+  }
+  if (!anyFar) return false;
+  const double tol = std::max(1e-6, par(m, P_FNFTOL));
+  const bool errSet = m->error_row_set;
+  const int errRow = m->error_row;
+  bool found = false;
+  y.assign(n, 0.0);
+  for (const std::vector<double>* d : {&far, &all}) {
+    for (double t = 1e2; t <= 1e24 && !found; t *= 1e2) {
+      for (int j = 0; j < n; j++) y[j] = x[j] + t * (*d)[j];
+      if (!eval_row(m, -1, y.data(), &z) || !std::isfinite(z)) break;
+      if (core.violation(y.data()) > tol) break;
+      found = m->sense * z < -kRunaway;
+    }
+    if (found) break;
+  }
+  m->error_row_set = errSet;
+  m->error_row = errRow;
+  return found;
+}
+
 namespace {
 // One Ipopt run from x0 (see runIpopt), through the nonlinear engines' module.
 void runIpoptOnce(NlpCore& core, const std::vector<double>& x0, int location, NlpOutcome& out) {
@@ -263,6 +409,78 @@ bool modelIsConvex(const BRmodel* m) {
     const Row& row = row_of(m, r);
     if (row.kind == ROW_LINEAR) continue;
     if (row.kind != ROW_QUADRATIC || !row_is_convex(m, r)) return false;
+  }
+  return true;
+}
+
+namespace {
+// Shapes of an expression, from the most special: constant, affine, convex, concave, other.
+enum Shape { SH_CONST, SH_AFFINE, SH_CONVEX, SH_CONCAVE, SH_OTHER };
+
+// Shape of a sum of two shapes.
+Shape addShapes(Shape a, Shape b) {
+  if (a == SH_OTHER || b == SH_OTHER) return SH_OTHER;
+  if (a <= SH_AFFINE && b <= SH_AFFINE) return std::max(a, b);
+  if (a <= SH_AFFINE) return b;
+  if (b <= SH_AFFINE) return a;
+  return a == b ? a : SH_OTHER;
+}
+
+// Shape of the negated expression.
+Shape negShape(Shape a) { return a == SH_CONVEX ? SH_CONCAVE : (a == SH_CONCAVE ? SH_CONVEX : a); }
+
+// Shape of a nonlinear row's tape built from sums, constant multiples and @ABS of affine
+// expressions; SH_OTHER for anything else.
+Shape tapeShape(const BRmodel* m, const Row& row) {
+  const int nb = row.node_begin, ne = row.node_end;
+  if (nb == ne) return SH_OTHER;
+  std::vector<Shape> sh(ne - nb);
+  std::vector<double> val(ne - nb, 0.0);   // the value of a constant node
+  for (int k = nb; k < ne; k++) {
+    const Node& nd = m->nodes[k];
+    const int a = nd.nkid >= 1 ? m->kids[nd.kid] - nb : 0, b = nd.nkid >= 2 ? m->kids[nd.kid + 1] - nb : 0;
+    Shape s = SH_OTHER;
+    switch (nd.op) {
+      case OP_PUSHNUM: s = SH_CONST; val[k - nb] = nd.val; break;
+      case OP_PUSHVAR: s = SH_AFFINE; break;
+      case OP_PLUS: s = addShapes(sh[a], sh[b]); val[k - nb] = val[a] + val[b]; break;
+      case OP_MINUS: s = addShapes(sh[a], negShape(sh[b])); val[k - nb] = val[a] - val[b]; break;
+      case OP_NEGATE: s = negShape(sh[a]); val[k - nb] = -val[a]; break;
+      case OP_MULTIPLY:
+        if (sh[a] == SH_CONST && sh[b] == SH_CONST) {
+          s = SH_CONST;
+          val[k - nb] = val[a] * val[b];
+        } else if (sh[a] == SH_CONST || sh[b] == SH_CONST) {
+          double c = sh[a] == SH_CONST ? val[a] : val[b];
+          Shape o = sh[a] == SH_CONST ? sh[b] : sh[a];
+          s = c == 0.0 ? SH_CONST : (c > 0 ? o : negShape(o));
+        }
+        break;
+      case OP_ABS: s = sh[a] == SH_CONST ? SH_CONST : (sh[a] == SH_AFFINE ? SH_CONVEX : SH_OTHER);
+        val[k - nb] = std::fabs(val[a]);
+        break;
+      default: break;
+    }
+    if (s == SH_CONST && !std::isfinite(val[k - nb])) s = SH_OTHER;
+    sh[k - nb] = s;
+  }
+  return sh[ne - nb - 1];
+}
+}  // namespace
+
+bool modelIsConvexNonsmooth(const BRmodel* m) {
+  for (int r = -1; r < m->ncons; r++) {
+    const Row& row = row_of(m, r);
+    if (row.kind == ROW_LINEAR) continue;
+    if (row.kind == ROW_QUADRATIC) {
+      if (!row_is_convex(m, r)) return false;
+      continue;
+    }
+    Shape s = tapeShape(m, row);
+    if (s <= SH_AFFINE) continue;
+    bool convexWanted = r < 0 ? m->sense > 0 : row.type == 'L';
+    if (r >= 0 && row.type == 'E') return false;
+    if (s != (convexWanted ? SH_CONVEX : SH_CONCAVE)) return false;
   }
   return true;
 }
@@ -324,6 +542,108 @@ bool better(const BRmodel* m, const NlpOutcome& a, const NlpOutcome& b) {
   return m->sense * a.obj < m->sense * b.obj - 1e-9 * (1.0 + std::fabs(b.obj));
 }
 
+// Interval image of a row's tape over the box [lb, ub]; false when some operation that every
+// evaluation of the row meets has its whole argument range outside its domain (a logarithm
+// of values below 1e-30, a square root of negatives), so that the row cannot be evaluated
+// at any point of the box.  Operations not followed here give the whole line.
+bool rowEvaluable(BRmodel* m, int r, const std::vector<double>& lb, const std::vector<double>& ub) {
+  const Row& row = row_of(m, r);
+  if (row.kind != ROW_NONLINEAR || row.node_begin == row.node_end) return true;
+  const int nb = row.node_begin, ne = row.node_end;
+  for (int k = nb; k < ne; k++)
+    if (m->nodes[k].op == OP_IF) return true;   // a branch not taken may fail harmlessly
+  std::vector<double> lo(ne - nb), hi(ne - nb);
+  auto mul = [](double a, double b) {
+    double p = a * b;
+    return std::isnan(p) ? 0.0 : p;
+  };
+  for (int k = nb; k < ne; k++) {
+    const Node& nd = m->nodes[k];
+    double l = -kInf, h = kInf;
+    const int a0 = nd.nkid >= 1 ? m->kids[nd.kid] - nb : 0, a1 = nd.nkid >= 2 ? m->kids[nd.kid + 1] - nb : 0;
+    switch (nd.op) {
+      case OP_PUSHNUM: l = h = nd.val; break;
+      case OP_PUSHVAR: l = lb[nd.var]; h = ub[nd.var]; break;
+      case OP_PLUS: l = lo[a0] + lo[a1]; h = hi[a0] + hi[a1]; break;
+      case OP_MINUS: l = lo[a0] - hi[a1]; h = hi[a0] - lo[a1]; break;
+      case OP_NEGATE: l = -hi[a0]; h = -lo[a0]; break;
+      case OP_MULTIPLY: {
+        double c[4] = {mul(lo[a0], lo[a1]), mul(lo[a0], hi[a1]), mul(hi[a0], lo[a1]), mul(hi[a0], hi[a1])};
+        l = *std::min_element(c, c + 4);
+        h = *std::max_element(c, c + 4);
+        break;
+      }
+      case OP_LN:
+        if (hi[a0] < kTiny) return false;
+        l = lo[a0] >= kTiny ? std::log(lo[a0]) : -kInf;
+        h = hi[a0] < kInf ? std::log(hi[a0]) : kInf;
+        break;
+      case OP_SQRT:
+        if (hi[a0] < 0) return false;
+        l = lo[a0] > 0 ? std::sqrt(lo[a0]) : 0.0;
+        h = hi[a0] < kInf ? std::sqrt(hi[a0]) : kInf;
+        break;
+      case OP_ABS:
+        l = lo[a0] > 0 ? lo[a0] : (hi[a0] < 0 ? -hi[a0] : 0.0);
+        h = std::max(std::fabs(lo[a0]), std::fabs(hi[a0]));
+        break;
+      case OP_EXP: l = 0.0; break;
+      default: break;
+    }
+    if (std::isnan(l) || l <= -kInf) l = -kInf;
+    if (std::isnan(h) || h >= kInf) h = kInf;
+    lo[k - nb] = l;
+    hi[k - nb] = h;
+  }
+  return true;
+}
+
+// The first row (-1 the objective) that cannot be evaluated anywhere within the bounds,
+// tightened by the rows of one linear variable; -2 when there is none.
+int rowNowhereEvaluable(BRmodel* m, std::vector<double> lb, std::vector<double> ub) {
+  bool nonlinear = false;
+  for (int r = -1; r < m->ncons && !nonlinear; r++) nonlinear = row_of(m, r).kind == ROW_NONLINEAR;
+  if (!nonlinear) return -2;
+  std::vector<double> z(m->nvars, 0.0);
+  for (int r = 0; r < m->ncons; r++) {
+    const Row& row = m->rows[r];
+    if (row.kind != ROW_LINEAR || row.var_end - row.var_begin != 1) continue;
+    int j = row_vars(m, row)[0];
+    double c, a1;
+    if (!eval_row(m, r, z.data(), &c)) continue;
+    z[j] = 1.0;
+    bool ok = eval_row(m, r, z.data(), &a1);
+    z[j] = 0.0;
+    double a = a1 - c;
+    if (!ok || a == 0.0) continue;
+    double at = -c / a;   // the row's value a * x + c is zero here
+    bool upper = (row.type == 'L') == (a > 0);
+    if (row.type == 'E' || upper) ub[j] = std::min(ub[j], at);
+    if (row.type == 'E' || !upper) lb[j] = std::max(lb[j], at);
+  }
+  for (int r = -1; r < m->ncons; r++)
+    if (!rowEvaluable(m, r, lb, ub)) return r;
+  return -2;
+}
+
+// A run stopped by the iteration cap at a feasible point far from where it began: the
+// directions it travelled (all of it, and only the components that grew by orders of
+// magnitude) are followed out to a feasible point whose objective is past kRunaway in the
+// improving direction, which shows the model unbounded.  The point found is checked against
+// every row and bound.
+bool provenRay(NlpCore& core, const std::vector<double>& x0, NlpOutcome& out) {
+  std::vector<double> y;
+  double z;
+  if (!rayPoint(core, x0, out.x, y, z)) return false;
+  out.x = y;
+  out.obj = z;
+  out.violation = core.violation(y.data());
+  out.feasible = true;
+  out.status = BR_UNBOUNDED;
+  out.code = 0;
+  return true;
+}
+
 }  // namespace
 
 int solve_nlp(BRmodel* m, int starts) {
@@ -352,10 +672,29 @@ int solve_nlp(BRmodel* m, int starts) {
       best = cur;
     }
   }
+  // A row that cannot be evaluated anywhere within the bounds: no point is feasible.
+  if (starts > 0) {
+    const bool errSet = m->error_row_set;
+    const int errRow = m->error_row;
+    int r = rowNowhereEvaluable(m, core.lb, core.ub);
+    m->error_row_set = errSet || r > -2;
+    m->error_row = r > -2 ? r : errRow;   // the row is named as the cause
+    if (r > -2) {
+      // the start point stands for the verdict's point (its row cannot be evaluated there)
+      best = NlpOutcome();
+      best.status = BR_INFEASIBLE;
+      best.x = x0;
+      best.violation = kInf;
+      best.dual.assign(m->ncons, 0.0);
+      best.redcost.assign(m->nvars, 0.0);
+      starts = 0;
+    }
+  }
   for (int k = 0; k < starts; k++) {
     if (k == 0) xs = x0; else samplePoint(m, k, starts, x0, xs);
     runIpopt(core, xs, BR_LOC_NLP, cur);
     m->res.nlp_iters += cur.iterations;
+    if (cur.code == BRERR_ITER_LIMIT && cur.feasible && !cur.x.empty()) provenRay(core, xs, cur);
     done++;
     // A start stopped by the iteration cap neither replaces nor downgrades a start that
     // converged: its point is not a confirmed result.
@@ -401,7 +740,8 @@ int solve_nlp(BRmodel* m, int starts) {
   if (!code && best.code) code = best.code;
   if (code == BRERR_INTERRUPTED || code == BRERR_TIME_LIMIT || code == BRERR_ITER_LIMIT)
     status = best.feasible ? BR_FEASIBLE : BR_UNKNOWN;
-  bool convex = modelIsConvex(m);
+  // a convex model built with @ABS: a point confirmed stationary is its optimum
+  bool convex = modelIsConvex(m) || modelIsConvexNonsmooth(m);
   if (status == BR_LOCAL_OPTIMAL && convex) status = BR_OPTIMAL;
   r.status = status;
   r.solstatus = best.x.empty() ? BR_UNLOADED : status;
