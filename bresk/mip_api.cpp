@@ -238,7 +238,11 @@ bool openImprovingColumn(const brmip::LinearProblem& p) {
 // feasible status stands only when the relaxation has no such ray. An engine's preprocessing
 // can hide one (GLPK's took a model with an improving ray for one with a finite optimum).
 void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
-  if ((r.status != 1 && r.status != 5) || r.x.empty() || r.code != 0 || !openImprovingColumn(p)) return;
+  // (only over widely spread coefficients, where the engines' own relaxations were seen to
+  // miss a ray: elsewhere their verdict on the relaxation stands, and a small model keeps
+  // Clp's module unloaded)
+  if ((r.status != 1 && r.status != 5) || r.x.empty() || r.code != 0 || !openImprovingColumn(p) || !wideSpread(p))
+    return;
   const ClpEngine* e = clpEngine();
   if (!e || !e->relaxationRay(p)) return;
   r.status = 4;

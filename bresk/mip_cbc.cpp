@@ -223,21 +223,26 @@ void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, con
   MipResult fr;
   // First over the columns' own bounds, with a smaller budget: where the rows bound the
   // integer columns (0.3 <= z <= 0.5) that search settles at once, and its verdict of
-  // infeasible is a proof.
-  MipSettings open = fs;
-  open.maxNodes = 200;
-  open.seconds = std::min(fs.seconds, 2.0);
-  solveMipCbc(f, open, fcb, fr);
-  r.last.iterations += fr.last.iterations;
-  r.last.nodes += fr.last.nodes;
-  r.last.lps += fr.last.lps;
-  if (fr.status == 1 || fr.status == 3) {
-    r.status = fr.status == 1 ? 4 : 3;
-    return;
-  }
-  if (fr.code == 2016) {
-    r.code = 2016;
-    return;
+  // infeasible is a proof. It is left out when a row has no entries: over an unbounded
+  // integer column Cbc's resolve then stops the program on an assertion of Osi's.
+  std::vector<char> used(f.nrows, 0);
+  for (int i : f.index) used[i] = 1;
+  if (std::find(used.begin(), used.end(), 0) == used.end()) {
+    MipSettings open = fs;
+    open.maxNodes = 200;
+    open.seconds = std::min(fs.seconds, 2.0);
+    solveMipCbc(f, open, fcb, fr);
+    r.last.iterations += fr.last.iterations;
+    r.last.nodes += fr.last.nodes;
+    r.last.lps += fr.last.lps;
+    if (fr.status == 1 || fr.status == 3) {
+      r.status = fr.status == 1 ? 4 : 3;
+      return;
+    }
+    if (fr.code == 2016) {
+      r.code = 2016;
+      return;
+    }
   }
   bool boxed = false;
   for (int j = 0; j < f.ncols; j++) {
