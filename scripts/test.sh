@@ -23,8 +23,9 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUIRN_SANITIZE
 cmake --build "$root/build-asan" -j"$jobs" </dev/null
 # The leak checker does not walk thread-local storage: its walk of the dynamic TLS of the
 # solver modules (MUMPS's, set up when a nonlinear solve first touches it) reads a stale slot
-# and stops the checker itself with a fault, whatever the program did.
-(cd "$root/build-asan" && QUIRN_DIFF_SECONDS=0 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:use_tls=0" UBSAN_OPTIONS=print_stacktrace=1 \
+# and stops the checker itself with a fault, whatever the program did. (The list of the
+# suppressions used would otherwise end the output of the tools the tests read.)
+(cd "$root/build-asan" && QUIRN_DIFF_SECONDS=0 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:use_tls=0:print_suppressions=0" UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$jobs" --output-on-failure --timeout 900 </dev/null)
 
 echo "== fuzz targets (${fuzz_seconds}s in all)"
