@@ -205,7 +205,13 @@ runkind() {
 
 users=("$(id -un)")
 if [ "$(id -u)" -eq 0 ]; then
-  if id nobody >/dev/null 2>&1 && getent group nogroup >/dev/null; then users+=(nobody); fi
+  # (only where nobody can reach the program: a build under a private folder is out of reach)
+  if id nobody >/dev/null 2>&1 && getent group nogroup >/dev/null &&
+     setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$bin" 2>/dev/null; then
+    users+=(nobody)
+  else
+    echo "the unprivileged half is skipped: nobody cannot run $bin"
+  fi
 fi
 cases=0
 for who in "${users[@]}"; do
