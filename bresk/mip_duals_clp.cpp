@@ -10,17 +10,25 @@
 
 namespace brmip {
 
-// Duals of the LP left when the integer columns are fixed at the incumbent.
-bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::vector<double>& duals,
-                     std::vector<double>& redcost) {
-  CoinBounds b(p);
+namespace {
+// Loads the LP left when the integer columns are fixed at x (rounded) and solves it with the
+// dual simplex, within the limits of these follow-up solves.
+void solveIntegersFixed(const LinearProblem& p, const std::vector<double>& x, CoinBounds& b, ClpSimplex& lp) {
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && j < static_cast<int>(x.size())) b.cl[j] = b.cu[j] = std::round(x[j]);
-  ClpSimplex lp;
   loadQuietClp(lp, p, b);
   lp.setMaximumIterations(1000000);
   lp.setMaximumSeconds(60);
   lp.dual();
+}
+}  // namespace
+
+// Duals of the LP left when the integer columns are fixed at the incumbent.
+bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::vector<double>& duals,
+                     std::vector<double>& redcost) {
+  CoinBounds b(p);
+  ClpSimplex lp;
+  solveIntegersFixed(p, x, b, lp);
   if (lp.status() != 0) return false;
   duals.assign(p.nrows, 0.0);
   redcost.assign(p.ncols, 0.0);
@@ -33,13 +41,8 @@ bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::
 
 bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x) {
   CoinBounds b(p);
-  for (int j = 0; j < p.ncols; j++)
-    if (p.integer[j]) b.cl[j] = b.cu[j] = std::round(x[j]);
   ClpSimplex lp;
-  loadQuietClp(lp, p, b);
-  lp.setMaximumIterations(1000000);
-  lp.setMaximumSeconds(60);
-  lp.dual();
+  solveIntegersFixed(p, x, b, lp);
   if (lp.status() != 0) lp.primal();
   if (lp.status() != 0) return false;
   const double* v = lp.primalColumnSolution();
