@@ -21,6 +21,7 @@ void release_clp(BRmodel* m) {
   // A kept model means the module that made it is loaded.
   if (m->clp) clpEngine()->release(m->clp);
   m->clp = nullptr;
+  m->clp_pos.clear();
 }
 
 namespace {

@@ -335,6 +335,7 @@ struct BRmodel {
   // Solve state.
   bresk::Result res;
   ClpSimplex* clp = nullptr;              // last linear solve, kept for ranging
+  std::vector<int> clp_pos;               // column j's place in clp (empty: j itself)
   bresk::Progress prog;
   int error_row = -1;                     // last failing row (-1 objective)
   bool error_row_set = false;
@@ -515,6 +516,11 @@ bool model_is_quadratic(const BRmodel* m);
 
 // True for a linear model the library's own choice solves with the primal simplex.
 bool wide_model(int ncols, int nrows, int longest, bool unit);
+// The order in which Clp is given the columns: by the first row each meets (columns in no
+// row last), ties in the model's order; empty when the model's order is that order already.
+std::vector<int> first_row_order(const LpArrays& a);
+// The arrays with their columns in that order (entry k of order is the column put k-th).
+void permute_columns(const LpArrays& a, const std::vector<int>& order, LpArrays& p);
 // The (column, row) pairs of a start with the free columns basic, for a model with a free
 // column in many rows; empty otherwise (the solve then starts as usual, with presolve).
 std::vector<std::pair<int, int>> free_column_start(const LpArrays& a);

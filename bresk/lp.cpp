@@ -282,7 +282,12 @@ int clp_solve_lp(BRmodel* m, int method) {
   // rows' length: large groups of them are merged here, in n log n.
   Twins twins;
   const bool merged = !quad && ipar(m, P_REDUCE) != 0 && merge_twin_columns(a, twins);
-  const LpArrays& la = merged ? twins.merged : a;
+  // Clp takes the columns grouped by rows (a pure reordering: the outcome is read back by
+  // place).
+  const std::vector<int> order = quad || merged ? std::vector<int>{} : first_row_order(a);
+  LpArrays pa;
+  if (!order.empty()) permute_columns(a, order, pa);
+  const LpArrays& la = merged ? twins.merged : (order.empty() ? a : pa);
 
   auto s = std::make_unique<ClpSimplex>();
   s->passInMessageHandler(quiet_handler());
@@ -388,7 +393,10 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (method == 3) bm = barrier_model(*s, la);
     // Clp solves its own copy: the model's arrays, unless the merged columns are to be spread
     // over them, give their memory to the solve and are built again for the checks after it.
-    if (!merged) a = LpArrays();
+    if (!merged) {
+      a = LpArrays();
+      pa = LpArrays();
+    }
     {
       // Clp's sprint passes print to standard output when a pass is stopped.
       std::optional<StdoutMute> mute;
@@ -412,6 +420,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (!merged) {
       engine_arrays(m, a);
       for (int j : runaway) a.cost[j] = 0.0;
+      if (!order.empty()) permute_columns(a, order, pa);
     }
     confirmed = confirm_verdict(*s, la, m->sense);
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
@@ -426,7 +435,15 @@ int clp_solve_lp(BRmodel* m, int method) {
   const double* act = s->primalRowSolution();
   const double* y = s->dualRowSolution();
   const double* d = s->dualColumnSolution();
-  r.x.assign(x, x + n);
+  // pos[j]: column j's place in Clp's model
+  std::vector<int> pos;
+  if (!order.empty()) {
+    pos.resize(n);
+    for (int k = 0; k < n; ++k) pos[order[k]] = k;
+  }
+  const auto at = [&](int j) { return pos.empty() ? j : pos[j]; };
+  r.x.resize(n);
+  for (int j = 0; j < n; ++j) r.x[j] = x[at(j)];
   r.slack.resize(nr);
   r.dual.resize(nr);
   for (int i = 0; i < nr; ++i) {
@@ -434,7 +451,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     r.dual[i] = -f * y[i];
   }
   r.redcost.resize(n);
-  for (int j = 0; j < n; ++j) r.redcost[j] = f * d[j];
+  for (int j = 0; j < n; ++j) r.redcost[j] = f * d[at(j)];
   double z = 0.0;
   if (!eval_row(m, -1, r.x.data(), &z)) z = 0.0;
   r.obj = z;
@@ -489,7 +506,10 @@ int clp_solve_lp(BRmodel* m, int method) {
   const int loc = method == 3 ? BR_LOC_BARRIER : run.location;
   if (run.stop != BRERR_INTERRUPTED) call_back(m, loc);
 
-  if (!quad) m->clp = s.release();
+  if (!quad) {
+    m->clp = s.release();
+    m->clp_pos = std::move(pos);
+  }
   return code;
 }
 
@@ -531,7 +551,7 @@ int clp_objective_ranges(BRmodel* m, double* dec, double* inc) {
   const int n = m->nvars;
   if (n == 0) return 0;
   std::vector<int> which(n), seqi(n), seqd(n);
-  for (int j = 0; j < n; ++j) which[j] = j;
+  for (int j = 0; j < n; ++j) which[j] = m->clp_pos.empty() ? j : m->clp_pos[j];
   std::vector<double> ci(n), cd(n);
   if (m->ncons == 0) {
     // Without rows every variable sits at a bound: its cost may move until

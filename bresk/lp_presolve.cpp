@@ -109,4 +109,53 @@ std::vector<std::pair<int, int>> free_column_start(const LpArrays& a) {
   return pairs;
 }
 
+// The simplex's path depends on the order of the columns: ties in its pricing and ratio
+// tests, and the perturbation of each cost, go by position. An order grouped by rows (the
+// order of a model file written block by block) lets the factorisation and the pricing see
+// the model's blocks; a generated model puts the columns of the objective first, which on
+// multicommodity models (the Kennington pds set) costs a fifth more iterations. A counting
+// sort on each column's first row: linear in the nonzeros.
+std::vector<int> first_row_order(const LpArrays& a) {
+  const int n = static_cast<int>(a.colstart.size()) - 1;
+  const int nr = static_cast<int>(a.rowlb.size());
+  std::vector<int> first(n, nr);
+  bool sorted = true;
+  for (int j = 0; j < n; ++j) {
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) first[j] = std::min(first[j], a.rowidx[p]);
+    if (j > 0 && first[j] < first[j - 1]) sorted = false;
+  }
+  if (sorted) return {};
+  std::vector<int> start(static_cast<size_t>(nr) + 2, 0);
+  for (int j = 0; j < n; ++j) ++start[first[j] + 1];
+  for (int i = 0; i <= nr; ++i) start[i + 1] += start[i];
+  std::vector<int> order(n);
+  for (int j = 0; j < n; ++j) order[start[first[j]]++] = j;
+  return order;
+}
+
+void permute_columns(const LpArrays& a, const std::vector<int>& order, LpArrays& p) {
+  const size_t n = order.size();
+  p.rowlb = a.rowlb;
+  p.rowub = a.rowub;
+  p.objconst = a.objconst;
+  p.colstart.assign(1, 0);
+  p.colstart.reserve(n + 1);
+  p.rowidx.clear();
+  p.value.clear();
+  p.rowidx.reserve(a.rowidx.size());
+  p.value.reserve(a.value.size());
+  p.collb.resize(n);
+  p.colub.resize(n);
+  p.cost.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int j = order[k];
+    p.collb[k] = a.collb[j];
+    p.colub[k] = a.colub[j];
+    p.cost[k] = a.cost[j];
+    p.rowidx.insert(p.rowidx.end(), a.rowidx.begin() + a.colstart[j], a.rowidx.begin() + a.colstart[j + 1]);
+    p.value.insert(p.value.end(), a.value.begin() + a.colstart[j], a.value.begin() + a.colstart[j + 1]);
+    p.colstart.push_back(static_cast<int>(p.rowidx.size()));
+  }
+}
+
 } // namespace bresk

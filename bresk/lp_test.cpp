@@ -63,6 +63,38 @@ TEST(BreskLp, ReddyMikksValuesDualsRanges) {
   }
 }
 
+// Clp is given the columns by their first row; with the bound row on y first, y goes before
+// x there, and every vector and range must still come back in the model's own order.
+TEST(BreskLp, ColumnsOutOfRowOrderComeBackInPlace) {
+  Spec s = reddy_mikks();
+  std::rotate(s.rows.begin(), s.rows.begin() + 3, s.rows.end());
+  EXPECT_FALSE(bresk::first_row_order([] {
+    bresk::LpArrays a;
+    a.colstart = {0, 2, 4};
+    a.rowidx = {1, 2, 0, 1};
+    a.rowlb.assign(3, 0.0);
+    return a;
+  }()).empty());
+  for (int method : {0, 1, 2, 3}) {
+    Fixture f;
+    ASSERT_EQ(brtest::load(f.m, s), 0);
+    ASSERT_EQ(BRoptimize(f.m, method), 0) << method;
+    std::vector<double> x(2), y(4), d(2), cd(2), ci(2), rd(4), ri(4);
+    ASSERT_EQ(BRgetPrimalSolution(f.m, x.data()), 0);
+    ASSERT_EQ(BRgetDualSolution(f.m, y.data()), 0);
+    ASSERT_EQ(BRgetReducedCosts(f.m, d.data()), 0);
+    expect_vec(x, {3, 1.5}, "x");
+    expect_vec(y, {0, -0.75, -0.5, 0}, "duals");
+    expect_vec(d, {0, 0}, "reduced costs");
+    ASSERT_EQ(BRgetObjectiveRanges(f.m, cd.data(), ci.data()), 0);
+    expect_vec(ci, {1, 6}, "cost increase");
+    expect_vec(cd, {3, 2.0 / 3}, "cost decrease");
+    ASSERT_EQ(BRgetConstraintRanges(f.m, rd.data(), ri.data()), 0);
+    expect_vec(ri, {1e30, 12, 2.0 / 3, 1e30}, "rhs increase");
+    expect_vec(rd, {0.5, 4, 2, 2.5}, "rhs decrease");
+  }
+}
+
 TEST(BreskLp, MinimisationSignsAndRanges) {
   Fixture f;
   Spec s;
