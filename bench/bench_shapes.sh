@@ -7,13 +7,16 @@
 # one member. For each shape and size: processor time
 # (user + system, best of three), the objective GO printed, and the growth exponent
 # log(t2 / t1) / log(n2 / n1) against the previous size (1 is linear, 2 quadratic).
+# onerow_free is one row over n identical columns with no upper bound; mean_free has a free
+# column in every row (GLPK's example huge.mod), timed beside glpsol on its twin when glpsol is
+# installed.
 #   bash bench/bench_shapes.sh [BUILD_DIR] [SIZES] [SHAPES]
 #   e.g. bash bench/bench_shapes.sh build "100000 200000 400000 1000000" "onerow_max chain"
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 sizes="${2:-100000 200000 400000 1000000}"
-shapes="${3:-onerow_max onerow_min onecol dense_singletons idcols idpairs idrows chain sum_in_for}"
+shapes="${3:-onerow_max onerow_min onerow_free mean_free onecol dense_singletons idcols idpairs idrows chain sum_in_for}"
 reps="${REPS:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +35,15 @@ model() {
       echo "MAX = @SUM(S(I): X(I));"
       echo "@SUM(S(I): X(I)) <= 1;"
       echo "@FOR(S(I): @BND(0, X(I), 2));" ;;
+    onerow_free)  # one row over n identical columns without upper bounds
+      echo "MAX = @SUM(S(I): X(I));"
+      echo "@SUM(S(I): X(I)) <= 1;" ;;
+    mean_free)  # a free column in every row: the mean of 1..n (GLPK's example huge.mod)
+      echo "MIN = M;"
+      echo "@FREE(M);"
+      echo "@FOR(S(I): @FREE(X(I)));"
+      echo "@FOR(S(I): [V] M + X(I) = I);"
+      echo "[W] @SUM(S(I): X(I)) = 0;" ;;
     onerow_min)
       echo "MIN = @SUM(S(I): X(I));"
       echo "@SUM(S(I): X(I)) >= 1;"
@@ -95,7 +107,18 @@ for s in $shapes; do
       g="$(awk -v a="$pt" -v b="$t" -v m="$pn" -v k="$n" \
         'BEGIN { if (a < 0.02 || b < 0.02) print "-"; else printf "%.2f", log(b / a) / log(k / m) }')"
     fi
-    printf '%-18s %9d %9s %7s  %s\n' "$s" "$n" "$t" "$g" "$(cat obj.txt)"
+    peer=""
+    if [ "$s" = mean_free ] && command -v glpsol >/dev/null; then
+      printf 'set S := 1..%d;\nvar M;\nvar X{S};\nminimize obj: M;\ns.t. W: sum{i in S} X[i] = 0;\ns.t. V{i in S}: M + X[i] = i;\nend;\n' "$n" >twin.mod
+      pb=""
+      for ((r = 0; r < reps; ++r)); do
+        /usr/bin/time -f "%U %S" -o t.txt glpsol -m twin.mod >gout.txt 2>&1 || true
+        pt1="$(tail -n 1 t.txt | awk '{ printf "%.2f", $1 + $2 }')"
+        if [ -z "$pb" ] || awk -v a="$pt1" -v b="$pb" 'BEGIN { exit !(a < b) }'; then pb="$pt1"; fi
+      done
+      peer="  (glpsol $pb s, $(grep -o 'obj = *[-0-9.e+]*' gout.txt | tail -n 1))"
+    fi
+    printf '%-18s %9d %9s %7s  %s%s\n' "$s" "$n" "$t" "$g" "$(cat obj.txt)" "$peer"
     pn="$n" pt="$t"
   done
 done
