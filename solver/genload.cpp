@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "generate/genmod.h"
 #include "store/phasetime.h"
 #include "language/lang.h"
@@ -19,9 +15,6 @@
 #include "store/store.h"
 
 namespace {
-// free bytes in the allocator from which they are handed back to the system after the load
-constexpr size_t TRIMFREE = size_t(4) << 20;
-
 bool heapmode(const MasterRecord& L) { return (L.HEAP_SWITCH & 1) != 0; }
 
 // n elements of a scalar list as a contiguous array: the heap block itself, or a copy of
@@ -170,11 +163,9 @@ bool statistics(Work& W, MasterRecord& L) {
     if (heapmode(L)) IPUTCM_(L.SLRMAP, e, v);
     else IPUT_(W, L.START[L.SLRMAP], e, v);
   }
-#if defined(__GLIBC__)
-  // a large load's staging buffers go back to the system before the matrix copy is built; a
-  // small one's are kept, as the solve would only fault the same pages in again
-  if (mallinfo2().fordblks >= TRIMFREE) malloc_trim(0);
-#endif
+  // a large load's staging buffers and the compiler's abandoned store blocks go back to the
+  // system before the matrix copy is built
+  giveback_(W, L);
   phasetime_("dimensions read");
   buildmatrix_(W, L, st);
   phasetime_("matrix copied");

@@ -231,6 +231,8 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   }
   brbupdt_(" Solving model ...");
   L.INTRPTD = QFALSE;
+  // the solve is usually the session's peak: what is free goes back before it
+  giveback_(W, L);
   if (!integer) {
     int32_t method = L.NLVARS > 0 ? 0 : L.SOLVEL;
     bool gop = L.NLVARS > 0 && L.SLVUSE == 1;
