@@ -296,8 +296,7 @@ void genend_(Work&, MasterRecord& L) {
 }
 
 void genfail_(Work& W, MasterRecord& L) {
-  rlsblk_(L, L.GENCPY);
-  L.GENLEN = 0;
+  rlsgen_(L);
   int32_t st = 0;
   cinit_(W, L, st);
   recovr_(W, L);
@@ -309,8 +308,7 @@ void genfail_(Work& W, MasterRecord& L) {
 // text compiled and the sets allocated; true when that succeeded.
 int32_t gencompile_(Work& W, MasterRecord& L) {
   L.GENSTOP = 1;
-  L.GENCPY > 0 ? rlsblk_(L, L.GENCPY) : void();
-  L.GENLEN = 0;
+  rlsgen_(L);
   int32_t r = genmod_(W, L);
   L.GENSTOP = 0;
   L.GENLOADP = 0;
@@ -329,8 +327,8 @@ int32_t genmod_(Work& W, MasterRecord& L) {
   if (L.GLOBAL == 1 && L.LNRISE > 1) errmsh_(W, L, 206);
   if (L.MREGEN != 2) {
     loadpvector_(L);
-    if (L.GENCPY > 0 && qtest(criticalgenoptschanged_(L))) rlsblk_(L, L.GENCPY);
-    if (L.LOWMEM > 0) rlsblk_(L, L.GENCPY);
+    if (L.GENCPY > 0 && qtest(criticalgenoptschanged_(L))) rlsgen_(L);
+    if (L.LOWMEM > 0) rlsgen_(L);
     if (L.GENCPY > 0) {
       bool same = qtest(compare_(W, L, L.GENCPY, L.GENLEN)) && (L.MREGEN == 0 || L.NRUNTM <= 0);
       if (same) {
@@ -338,8 +336,7 @@ int32_t genmod_(Work& W, MasterRecord& L) {
         genend_(W, L);
         return QTRUE;
       }
-      rlsblk_(L, L.GENCPY);
-      L.GENLEN = 0;
+      rlsgen_(L);
     } else {
       L.GENLEN = 0;
     }

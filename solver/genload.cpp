@@ -289,6 +289,7 @@ int32_t generate_(Work& W, MasterRecord& L, int32_t mode) {
   FBRSETCALLBACK_(L.MODELHANDLE, nullptr, nullptr);
   brbremv_();
   phasetime_("loaded");
+  rlsgen_(L);
   savmod_(W, L, L.GENCPY, L.GENLEN);
   genend_(W, L);
   return QTRUE;

@@ -21,8 +21,7 @@
 // Forgets what the library holds of the model: the saved text copy, the solver-side
 // counts and the matrix copy.
 void clearsolvermodel_(Work& W, MasterRecord& L) {
-  rlsblk_(L, L.GENCPY);
-  L.GENLEN = 0;
+  rlsgen_(L);
   L.SLVROWS = L.SLVCOLS = L.SLVINT = 0;
   L.NINTVAR = L.NLVARS = L.NLROWS = L.QPFLAG = 0;
   L.GENFLAG = 0;
@@ -165,7 +164,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     sumline_(L, "   Feasible solution found.");
     printiterations_(W, L);
     L.PRIMOK = L.DUALOK = QTRUE;
-    savmod_(W, L, L.SOLCPY, L.SOLLEN);
+    savsol_(W, L);
     L.HAVESOL = QTRUE;
     brbremv_();
     return outputs();
@@ -191,15 +190,14 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     if (err) {
       L.RTASK2 = 1;
       L.HAVESOL = QFALSE;
-      rlsblk_(L, L.SOLCPY);
-      L.SOLLEN = 0;
+      rlssol_(L);
       return finish();
     }
     rlsblk_(L, L.VREF2);
     L.VREF2N = L.VREF2CAP = 0;
     L.HASSTART = 1;
   }
-  savmod_(W, L, L.SOLCPY, L.SOLLEN);
+  savsol_(W, L);
   L.OBJSNS = 0;
   if (L.OBJROW > 0 && L.ROWTYPES > 0) L.OBJSNS = IGET_(W, L.START[L.ROWTYPES], L.OBJROW) / 2 == 1 ? 1 : 0;
   double turn = L.OBJSNS == 1 ? -1.0 : 1.0;
@@ -429,11 +427,10 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   }
   L.OBJBND = b1;
   if (L.MODSTAT == 1 || L.MODSTAT == 8 || (L.MODSTAT == 5 && L.OBJROW <= 0)) {
-    savmod_(W, L, L.SOLCPY, L.SOLLEN);
+    savsol_(W, L);
     L.HAVESOL = QTRUE;
   } else {
-    rlsblk_(L, L.SOLCPY);
-    L.SOLLEN = 0;
+    rlssol_(L);
     L.HAVESOL = QFALSE;
   }
   return outputs();
@@ -459,8 +456,7 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     // without its lists the generated model cannot be displayed: once LOWMEM is off
     // again, the next command generates anew instead of keeping this model
     freescalarlists_(L);
-    rlsblk_(L, L.GENCPY);
-    L.GENLEN = 0;
+    rlsgen_(L);
   }
   if (qtest(ok) && mode != 5) {
     L.LINEND = 0;
