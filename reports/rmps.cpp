@@ -653,15 +653,6 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
   wrtintr_(out, m);
   wrtbnds_(out, m);
   m = MpsModel();  // the names and data go before the text is copied into the store
-  // so does the library's copy of the file: GO loads the model it generates from the text,
-  // and until then the library holds an empty model, as after the start of this import
-  if (clearmodel_(L) != 0) {
-    errmsh_(W, L, 180);
-    status = 1;
-    return;
-  }
-  passparamstoapi_(W, L);
-  passapisetparams_(W, L);
   if (!install(W, L, out)) {
     errmsh_(W, L, 0);
     status = 5;
@@ -688,8 +679,17 @@ void dormps_(MasterRecord& L, Work& W, int32_t fixed) {
   }
   int32_t status = 0;
   loadmps_(W, L, name, fixed, status);
-  // the file's data, the library's copy of it and the text's staging buffer are gone: their
-  // memory goes back before GO compiles the text
+  // the library's copy of the file goes: no command reads it, GO loads the model it
+  // generates from the text, and it would stay through GO's compile and analysis
+  if (status == 0) {
+    if (clearmodel_(L) != 0) {
+      errmsh_(W, L, 180);
+      return;
+    }
+    passparamstoapi_(W, L);
+    passapisetparams_(W, L);
+  }
+  // the file's data, the library's copy and the text's staging buffer go back before GO
   giveback_(W, L);
 }
 
