@@ -77,6 +77,8 @@ bool runcalc(Work& W, MasterRecord& L, int32_t before, int32_t line) {
   return true;
 }
 
+constexpr int64_t BIGCODE = 1 << 16;  // words of code from which its block is sized from the text
+
 // Compiles the model text; false after its message.
 bool compile_model(Work& W, MasterRecord& L) {
   int32_t total = bgeti(W, L, L.LINEIX, L.MODLINES + 1) - 1;
@@ -87,6 +89,17 @@ bool compile_model(Work& W, MasterRecord& L) {
   L.TEXTLINE = 0;
   L.SRCLINE = 1;
   int32_t st = 0;
+  // A large text's code takes about a third of a word per character: its block is taken at
+  // half a word per character at once rather than doubled into place, each doubling a copy
+  // into fresh pages that leaves the old ones behind. What the code leaves unused is never
+  // touched, and the block is cut to the code after the compile.
+  const int64_t guess = (int64_t)total / 2;
+  if (guess >= BIGCODE && guess > L.CODECAP && guess <= L.FREEWD / 4) {
+    int32_t n = (int32_t)guess;
+    setblk_(2, n, W, L, L.CODEBLK, st);
+    if (st == 0) L.CODECAP = n;
+    st = 0;
+  }
   for (int32_t state = 1;;) {
     trace(L, "BEGIN COMPILATION AT BUFFPTR, NUMINS:", L.SCANPOS, L.CODELEN);
     int32_t before = L.CODELEN, errarg = 0, nerr = 0;

@@ -689,8 +689,6 @@ void dormps_(MasterRecord& L, Work& W, int32_t fixed) {
     passparamstoapi_(W, L);
     passapisetparams_(W, L);
   }
-  // the file's data, the library's copy and the text's staging buffer go back before GO
-  giveback_(W, L);
 }
 
 QUIRN_UPCALL(readmps, dormps_);  // RMPS and FRMPS

@@ -163,9 +163,8 @@ bool statistics(Work& W, MasterRecord& L) {
     if (heapmode(L)) IPUTCM_(L.SLRMAP, e, v);
     else IPUT_(W, L.START[L.SLRMAP], e, v);
   }
-  // a large load's staging buffers and the compiler's abandoned store blocks go back to the
-  // system before the matrix copy is built
-  giveback_(W, L);
+  // a large load's staging buffers go back to the system before the matrix copy is built
+  trimheap_();
   phasetime_("dimensions read");
   buildmatrix_(W, L, st);
   phasetime_("matrix copied");

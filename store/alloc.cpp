@@ -240,6 +240,11 @@ int64_t dropfree_(Work& a, MasterRecord& L) {
 // are megabytes of it (a small model's are kept, as the step would only fault them in again).
 void giveback_(Work& a, MasterRecord& L) {
   dropfree_(a, L);
+  trimheap_();
+}
+
+// Hands the allocator's free heap memory back to the system when there are megabytes of it.
+void trimheap_() {
 #if defined(__GLIBC__)
   if (mallinfo2().fordblks >= TRIMFREE) malloc_trim(0);
 #endif
