@@ -145,10 +145,12 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   bool runops = L.QUIETLV == 0;  // a nested quiet solve leaves the output operations to its caller
   std::vector<double> vals, duals;
   auto finish = [&]() {
+    latematrix_(W, L);
     L.CBSOLVING = 0;
     return FBRSETCALLBACK_(M, nullptr, nullptr);
   };
   auto outputs = [&]() {
+    latematrix_(W, L);
     if (runops) {
       if (auto f = reporthooks_().outputops) f(W, L);
       shutfi_(L);
@@ -292,6 +294,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
       libfail(W, L, "BRgetCurrentMipSolutionInfo", r);
   }
   phasetime_("solved");
+  latematrix_(W, L);
   // values, reduced costs, slacks and duals
   int32_t keep = L.MODSTAT;
   updatefinalsolutionstatus_(L);
@@ -464,6 +467,7 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     switch (mode) {
       case 0:
         solveit_(W, L);
+        latematrix_(W, L);
         if (!(L.MSGOFF & 1) && L.RTASK2 == 0) resultsummary_(W, L);
         if (L.MODSTAT != 12 && L.MODSTAT != 6 && L.MODSTAT != 11 && L.TERSEO != 1)
           if (auto f = reporthooks_().solution) f(W, L, 1, "", 0, "", 0);  // no heading, no key
