@@ -235,8 +235,8 @@ int64_t dropfree_(Work& a, MasterRecord& L) {
   return bytes;
 }
 
-// Gives back what the session holds and does not use before a large step (the load of a
-// model, its solve): the store's free pages, and the allocator's free heap memory when there
+// Gives back what the session holds and does not use before a step that needs much memory of
+// its own (a solve): the store's free pages, and the allocator's free heap memory when there
 // are megabytes of it (a small model's are kept, as the step would only fault them in again).
 void giveback_(Work& a, MasterRecord& L) {
   dropfree_(a, L);
