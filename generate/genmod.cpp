@@ -100,6 +100,16 @@ bool compile_model(Work& W, MasterRecord& L) {
     if (st == 0) L.CODECAP = n;
     st = 0;
   }
+  // The names of a text RMPS wrote are known in number: the name tables and the variable
+  // arrays take their room at once instead of doubling into it. A count left over from
+  // before an edit only sizes them, and none larger than the text has room to name is taken.
+  if (L.IMPVARS > 0 && L.IMPVARS <= total / 4) {
+    reserve_names_(W, L, nt_scalar(L), L.IMPVARS);
+    // a new name's slot is taken before the arrays are checked: one entry more
+    if ((int64_t)L.VARCAP <= L.IMPVARS) grwvr3_(W, L, L.IMPVARS + 1 - L.VARCAP, st);
+    st = 0;
+  }
+  if (L.IMPROWS > 0 && L.IMPROWS <= total / 4) reserve_names_(W, L, nt_rows(L), L.IMPROWS);
   for (int32_t state = 1;;) {
     trace(L, "BEGIN COMPILATION AT BUFFPTR, NUMINS:", L.SCANPOS, L.CODELEN);
     int32_t before = L.CODELEN, errarg = 0, nerr = 0;

@@ -663,6 +663,8 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
     status = 5;
     return;
   }
+  L.IMPVARS = nv;
+  L.IMPROWS = nc + 1;
   phasetime_("model text installed");
   if (vpatched + rpatched > 0) {
     L.ERRARG = vpatched;

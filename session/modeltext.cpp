@@ -135,6 +135,7 @@ void txtforget_(MasterRecord& L) {
   L.TEXTBLK = L.LINEIX = L.LINEMAP = 0;
   L.TEXTCAP = L.LINECAP = 0;
   L.GENCPY = L.GENLEN = L.SOLCPY = L.SOLLEN = L.SOLSHR = 0;
+  L.IMPVARS = L.IMPROWS = 0;
   L.APIBLK = L.APICNT = 0;
   L.TITLBLK = L.TITLEN = 0;
   if (upcalls_().rdrforget) upcalls_().rdrforget(L);
@@ -162,6 +163,7 @@ void getmod_(int32_t mode, Work& W, MasterRecord& L, int32_t hidden, int32_t key
     // the generated model is gone with it: the copy of the text it was made from goes too,
     // so the next solve generates anew even when the same text is typed again
     rlsgen_(L);
+    L.IMPVARS = L.IMPROWS = 0;
     L.MODLINES = 0;
     rlsblk_(L, L.TEXTBLK);
     rlsblk_(L, L.LINEIX);
