@@ -5,8 +5,8 @@
 #   S /1..n/: X; MAX = @SUM(S(I): X(I));
 #   @FOR(S(I) | @MOD(I, 2) #EQ# 0: [FIX] X(I) = 1);
 #   [CAP] @SUM(S(I) | @MOD(I, 2) #EQ# 1: X(I)) <= 5;
-# For each n, the processor time from the end of the solve to the solution read back (phase
-# times of QUIRN_PHASES=1; best of RUNS runs, 3), the whole run's processor time, and the
+# For each n, the processor time from the end of the solve (and of the matrix copy GO builds
+# then) to the solution read back (phase times of QUIRN_PHASES=1; best of RUNS runs, 3), the whole run's processor time, and the
 # growth exponent between consecutive sizes. Each run is limited (LIMIT seconds of wall time)
 # and checked: exit status 0, "Global optimal" and the objective n/2 + 5. The exit status is 1
 # when any run failed.
@@ -47,9 +47,11 @@ EOF
     c="$(awk -v w="$want" -v rc="$rc" '/Global optimal solution found/ { s = 1 } /Objective value:/ { v = $3 }
       END { if (rc != 0) print "exit" rc; else if (!s) print "status"; else if (v - w > 1e-6 * w || w - v > 1e-6 * w) print "obj=" v; else print "ok" }' out.txt)"
     if [ "$c" != ok ]; then check="$c"; continue; fi
-    # processor seconds between the phases "solved" and "solution read"
+    # processor seconds between the phases "solved" (or the matrix copy GO builds after it)
+    # and "solution read"
     t="$(awk '{ for (i = 1; i <= NF; ++i) if ($i == "cpu") c = $(i + 1) }
-      /^solved / { a = c } /^solution read / { b = c } END { printf "%.4f\n", b - a }' err.txt)"
+      /^solved / { a = c; s = 1 } /^matrix copied / { if (s) a = c } /^solution read / { b = c }
+      END { printf "%.4f\n", b - a }' err.txt)"
     w="$(tail -n 1 t.txt | awk '{ printf "%.3f\n", $1 + $2 }')"
     if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$t"; fi
     if [ -z "$whole" ] || awk -v a="$w" -v b="$whole" 'BEGIN { exit !(a < b) }'; then whole="$w"; fi

@@ -77,6 +77,8 @@ bool runcalc(Work& W, MasterRecord& L, int32_t before, int32_t line) {
   return true;
 }
 
+constexpr int64_t BIGCODE = 1 << 16;  // words of code from which its block is sized from the text
+
 // Compiles the model text; false after its message.
 bool compile_model(Work& W, MasterRecord& L) {
   int32_t total = bgeti(W, L, L.LINEIX, L.MODLINES + 1) - 1;
@@ -87,6 +89,27 @@ bool compile_model(Work& W, MasterRecord& L) {
   L.TEXTLINE = 0;
   L.SRCLINE = 1;
   int32_t st = 0;
+  // A large text's code takes about a third of a word per character: its block is taken at
+  // half a word per character at once rather than doubled into place, each doubling a copy
+  // into fresh pages that leaves the old ones behind. What the code leaves unused is never
+  // touched, and the block is cut to the code after the compile.
+  const int64_t guess = (int64_t)total / 2;
+  if (guess >= BIGCODE && guess > L.CODECAP && guess <= L.FREEWD / 4) {
+    int32_t n = (int32_t)guess;
+    setblk_(2, n, W, L, L.CODEBLK, st);
+    if (st == 0) L.CODECAP = n;
+    st = 0;
+  }
+  // The names of a text RMPS wrote are known in number: the name tables and the variable
+  // arrays take their room at once instead of doubling into it. A count left over from
+  // before an edit only sizes them, and none larger than the text has room to name is taken.
+  if (L.IMPVARS > 0 && L.IMPVARS <= total / 4) {
+    reserve_names_(W, L, nt_scalar(L), L.IMPVARS);
+    // a new name's slot is taken before the arrays are checked: one entry more
+    if ((int64_t)L.VARCAP <= L.IMPVARS) grwvr3_(W, L, L.IMPVARS + 1 - L.VARCAP, st);
+    st = 0;
+  }
+  if (L.IMPROWS > 0 && L.IMPROWS <= total / 4) reserve_names_(W, L, nt_rows(L), L.IMPROWS);
   for (int32_t state = 1;;) {
     trace(L, "BEGIN COMPILATION AT BUFFPTR, NUMINS:", L.SCANPOS, L.CODELEN);
     int32_t before = L.CODELEN, errarg = 0, nerr = 0;
@@ -296,8 +319,7 @@ void genend_(Work&, MasterRecord& L) {
 }
 
 void genfail_(Work& W, MasterRecord& L) {
-  rlsblk_(L, L.GENCPY);
-  L.GENLEN = 0;
+  rlsgen_(L);
   int32_t st = 0;
   cinit_(W, L, st);
   recovr_(W, L);
@@ -309,8 +331,7 @@ void genfail_(Work& W, MasterRecord& L) {
 // text compiled and the sets allocated; true when that succeeded.
 int32_t gencompile_(Work& W, MasterRecord& L) {
   L.GENSTOP = 1;
-  L.GENCPY > 0 ? rlsblk_(L, L.GENCPY) : void();
-  L.GENLEN = 0;
+  rlsgen_(L);
   int32_t r = genmod_(W, L);
   L.GENSTOP = 0;
   L.GENLOADP = 0;
@@ -329,8 +350,8 @@ int32_t genmod_(Work& W, MasterRecord& L) {
   if (L.GLOBAL == 1 && L.LNRISE > 1) errmsh_(W, L, 206);
   if (L.MREGEN != 2) {
     loadpvector_(L);
-    if (L.GENCPY > 0 && qtest(criticalgenoptschanged_(L))) rlsblk_(L, L.GENCPY);
-    if (L.LOWMEM > 0) rlsblk_(L, L.GENCPY);
+    if (L.GENCPY > 0 && qtest(criticalgenoptschanged_(L))) rlsgen_(L);
+    if (L.LOWMEM > 0) rlsgen_(L);
     if (L.GENCPY > 0) {
       bool same = qtest(compare_(W, L, L.GENCPY, L.GENLEN)) && (L.MREGEN == 0 || L.NRUNTM <= 0);
       if (same) {
@@ -338,8 +359,7 @@ int32_t genmod_(Work& W, MasterRecord& L) {
         genend_(W, L);
         return QTRUE;
       }
-      rlsblk_(L, L.GENCPY);
-      L.GENLEN = 0;
+      rlsgen_(L);
     } else {
       L.GENLEN = 0;
     }

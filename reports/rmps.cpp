@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -82,40 +81,46 @@ void term(TextOut& out, double c, bool first, const std::string& name) {
   out.namepiece(name);
 }
 
-// A set of names: open addressing over views of its own copies, which a deque keeps in
-// place, so that an entry costs no node of its own.
+// A set of names: open addressing over name numbers, the names' characters one after another
+// in one string, so that an entry costs 12 bytes and its characters (no string of its own).
 struct NameSet {
-  std::deque<std::string> names;
-  std::vector<std::string_view> slots;  // an empty view marks a free slot
+  std::string text;              // the names one after another
+  std::vector<size_t> at;        // name i: its first character in text (at[i]..at[i+1]-1)
+  std::vector<uint32_t> slots;   // name number + 1; 0 marks a free slot
 
   static size_t hash(std::string_view s) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     return (size_t)(h ^ (h >> 29));
   }
+  size_t count() const { return at.empty() ? 0 : at.size() - 1; }
+  std::string_view name(uint32_t i) const { return {text.data() + at[i], (size_t)(at[i + 1] - at[i])}; }
+  // Room for n names in all, of about 12 characters each, taken once.
   void reserve(size_t n) {
+    if (at.capacity() < n + 1) at.reserve(n + 1);
+    if (text.capacity() < 12 * n) text.reserve(12 * n);
     if (2 * n <= slots.size()) return;
     size_t size = 64;
     while (size < 2 * n) size *= 2;
-    std::vector<std::string_view> old = std::move(slots);
-    slots.assign(size, std::string_view());
-    for (std::string_view v : old)
-      if (!v.empty()) slots[free_slot(v)] = v;
+    slots.assign(size, 0);
+    for (uint32_t i = 0; i < (uint32_t)count(); ++i) slots[free_slot(name(i))] = i + 1;
   }
   // The slot that holds the name or the free one where it would go.
   size_t free_slot(std::string_view s) const {
     const size_t mask = slots.size() - 1;
     size_t k = hash(s) & mask;
-    while (!slots[k].empty() && slots[k] != s) k = (k + 1) & mask;
+    while (slots[k] != 0 && name(slots[k] - 1) != s) k = (k + 1) & mask;
     return k;
   }
   // Adds a name (never empty); false when it is there already.
   bool insert(std::string_view s) {
-    reserve(names.size() + 1);
+    reserve(count() + 1);
     const size_t k = free_slot(s);
-    if (!slots[k].empty()) return false;
-    names.emplace_back(s);
-    slots[k] = names.back();
+    if (slots[k] != 0) return false;
+    if (at.empty()) at.push_back(0);
+    text.append(s);
+    at.push_back(text.size());
+    slots[k] = (uint32_t)count();
     return true;
   }
 };
@@ -154,7 +159,7 @@ struct NameFix {
   // Repairs a list of names; unchanged legal names are kept first so that repaired ones
   // give way to them.
   void run(std::vector<std::string>& names) {
-    taken.reserve(taken.names.size() + names.size());
+    taken.reserve(taken.count() + names.size());
     std::vector<std::string> fixed(names.size());
     std::vector<char> same(names.size());
     for (size_t k = 0; k < names.size(); ++k) {
@@ -165,7 +170,7 @@ struct NameFix {
     std::vector<char> done(names.size(), 0);
     for (size_t k = 0; k < names.size(); ++k)
       if (same[k] && taken.insert(fixed[k])) {
-        names[k] = std::move(fixed[k]);  // the set holds its own copy
+        names[k] = std::move(fixed[k]);  // the set holds its own copy of the characters
         done[k] = 1;
       }
     for (size_t k = 0; k < names.size(); ++k)
@@ -658,6 +663,8 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
     status = 5;
     return;
   }
+  L.IMPVARS = nv;
+  L.IMPROWS = nc + 1;
   phasetime_("model text installed");
   if (vpatched + rpatched > 0) {
     L.ERRARG = vpatched;
@@ -679,6 +686,16 @@ void dormps_(MasterRecord& L, Work& W, int32_t fixed) {
   }
   int32_t status = 0;
   loadmps_(W, L, name, fixed, status);
+  // the library's copy of the file goes: no command reads it, GO loads the model it
+  // generates from the text, and it would stay through GO's compile and analysis
+  if (status == 0) {
+    if (clearmodel_(L) != 0) {
+      errmsh_(W, L, 180);
+      return;
+    }
+    passparamstoapi_(W, L);
+    passapisetparams_(W, L);
+  }
 }
 
 QUIRN_UPCALL(readmps, dormps_);  // RMPS and FRMPS

@@ -2,6 +2,7 @@
 // (LOOK, SAVE), deletion (DEL) and the saved copies that tell whether the text changed.
 #include "session/modeltext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -133,7 +134,8 @@ void txtforget_(MasterRecord& L) {
   L.MODLINES = 0;
   L.TEXTBLK = L.LINEIX = L.LINEMAP = 0;
   L.TEXTCAP = L.LINECAP = 0;
-  L.GENCPY = L.GENLEN = L.SOLCPY = L.SOLLEN = 0;
+  L.GENCPY = L.GENLEN = L.SOLCPY = L.SOLLEN = L.SOLSHR = 0;
+  L.IMPVARS = L.IMPROWS = 0;
   L.APIBLK = L.APICNT = 0;
   L.TITLBLK = L.TITLEN = 0;
   if (upcalls_().rdrforget) upcalls_().rdrforget(L);
@@ -160,8 +162,8 @@ void getmod_(int32_t mode, Work& W, MasterRecord& L, int32_t hidden, int32_t key
     recovr_(W, L);
     // the generated model is gone with it: the copy of the text it was made from goes too,
     // so the next solve generates anew even when the same text is typed again
-    rlsblk_(L, L.GENCPY);
-    L.GENLEN = 0;
+    rlsgen_(L);
+    L.IMPVARS = L.IMPROWS = 0;
     L.MODLINES = 0;
     rlsblk_(L, L.TEXTBLK);
     rlsblk_(L, L.LINEIX);
@@ -409,8 +411,13 @@ int32_t compare_(const Work& W, const MasterRecord& L, int32_t handle, int32_t l
   if (length != textlen_(W, L)) return QFALSE;
   if ((int64_t)L.LEN[handle] * 4 < (int64_t)length + 4 * ((int64_t)L.MODLINES + 1)) return QFALSE;
   int64_t a = wbyte(L.START[handle]), b = wbyte(L.START[L.TEXTBLK]);
-  for (int32_t i = 0; i < length; ++i)
-    if (cget(W, a + i) != cget(W, b + i)) return QFALSE;
+  char x[4096], y[4096];
+  for (int64_t i = 0; i < length; i += (int64_t)sizeof x) {
+    const int64_t n = std::min<int64_t>((int64_t)sizeof x, length - i);
+    cgets(W, a + i, x, n);
+    cgets(W, b + i, y, n);
+    if (std::memcmp(x, y, (size_t)n) != 0) return QFALSE;
+  }
   for (int32_t k = 0; k <= L.MODLINES; ++k) {
     uint32_t v = 0;
     for (int32_t j = 3; j >= 0; --j) v = (v << 8) | (uint8_t)cget(W, a + length + 4 * (int64_t)k + j);
@@ -423,5 +430,32 @@ int32_t tstopt_(Work& W, MasterRecord& L) {
   if (!qtest(L.HAVESOL)) return QFALSE;
   int32_t s = L.MODSTAT;
   if (s != 1 && s != 5 && s != 8 && s != 10) return QFALSE;  // OPTIMAL, FEASIBLE, LOCAL_OPTIMAL, CUTOFF
-  return compare_(W, L, L.SOLCPY, L.SOLLEN);
+  return compare_(W, L, L.SOLSHR ? L.GENCPY : L.SOLCPY, L.SOLLEN);
+}
+
+void savsol_(Work& W, MasterRecord& L) {
+  if (L.GENCPY > 0 && qtest(compare_(W, L, L.GENCPY, L.GENLEN))) {
+    rlsblk_(L, L.SOLCPY);
+    L.SOLSHR = 1;
+    L.SOLLEN = L.GENLEN;
+    return;
+  }
+  L.SOLSHR = 0;
+  savmod_(W, L, L.SOLCPY, L.SOLLEN);
+}
+
+void rlssol_(MasterRecord& L) {
+  rlsblk_(L, L.SOLCPY);
+  L.SOLLEN = L.SOLSHR = 0;
+}
+
+void rlsgen_(MasterRecord& L) {
+  if (L.SOLSHR && L.GENCPY > 0) {
+    L.SOLCPY = L.GENCPY;  // the block is the solution's alone now
+    L.GENCPY = 0;
+  } else {
+    rlsblk_(L, L.GENCPY);
+  }
+  L.SOLSHR = 0;
+  L.GENLEN = 0;
 }

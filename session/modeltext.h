@@ -51,6 +51,13 @@ void prtlnm_(MasterRecord& L, int32_t line, int32_t width, char* out, int32_t fl
 void deline_(Work& W, MasterRecord& L, int32_t first, int32_t last);
 void savmod_(Work& W, MasterRecord& L, int32_t& handle, int32_t& length);
 int32_t compare_(const Work& W, const MasterRecord& L, int32_t handle, int32_t length);
+// Takes the copy of the text the solution belongs to; the generation's copy serves while
+// the text is the same.
+void savsol_(Work& W, MasterRecord& L);
+// Releases the solution's copy of the text.
+void rlssol_(MasterRecord& L);
+// Releases the generation's copy of the text; a solution's copy that is the same block keeps it.
+void rlsgen_(MasterRecord& L);
 // True when the held solution belongs to the text as it stands.
 int32_t tstopt_(Work& W, MasterRecord& L);
 // Forgets every block handle of the model text, its copies and the custom parameters

@@ -12,6 +12,9 @@
 struct ModelTextFields {
   int32_t GENCPY = 0, GENLEN = 0;  // copy of the text taken at the last generation
   int32_t SOLCPY = 0, SOLLEN = 0;  // copy taken after the last solve that gave a solution
+  int32_t SOLSHR = 0;              // 1: that copy is GENCPY's block (SOLCPY is then 0)
+  int32_t IMPVARS = 0, IMPROWS = 0;  // variables and rows (the objective's included) of the
+                                     // text RMPS wrote; 0 once another text is entered
   int32_t HAVESOL = 0;             // logical: the solution of the last solve is held
   int32_t APICNT = 0;              // custom solver-library parameters stored
   int32_t APIBLK = 0;              // their block: id, type, value per entry (8-byte reals)

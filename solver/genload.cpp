@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "generate/genmod.h"
 #include "store/phasetime.h"
 #include "language/lang.h"
@@ -19,9 +15,6 @@
 #include "store/store.h"
 
 namespace {
-// free bytes in the allocator from which they are handed back to the system after the load
-constexpr size_t TRIMFREE = size_t(4) << 20;
-
 bool heapmode(const MasterRecord& L) { return (L.HEAP_SWITCH & 1) != 0; }
 
 // n elements of a scalar list as a contiguous array: the heap block itself, or a copy of
@@ -120,7 +113,29 @@ int32_t objpos(const Work& W, const MasterRecord& L) {
   return 0;
 }
 
-bool statistics(Work& W, MasterRecord& L) {
+// Builds the program's copy of the loaded matrix and counts its empty columns; false after
+// message 0 (no room) or 191.
+bool copymatrix(Work& W, MasterRecord& L) {
+  int32_t st = 0;
+  buildmatrix_(W, L, st);
+  phasetime_("matrix copied");
+  if (st == 1) {
+    errmsh_(W, L, 0);
+    return false;
+  }
+  if (st == 2) {
+    errmsh_(W, L, 191);
+    return false;
+  }
+  windoz_();
+  L.NEMPTY = 0;
+  for (int32_t j = 1; j <= L.SLVCOLS; ++j)
+    if (IGET_(W, L.START[L.MATCOLST], j + 1) == IGET_(W, L.START[L.MATCOLST], j)) ++L.NEMPTY;
+  return true;
+}
+
+// late: the matrix copy waits for the end of the solve (latematrix_).
+bool statistics(Work& W, MasterRecord& L, bool late) {
   int32_t M = L.MODELHANDLE, nv = 0, nc = 0, d[6];
   int32_t r = FBRGETDIMENSIONS_(M, nv, nc, d[0], d[1], d[2], d[3], d[4], d[5]);
   if (r != 0) return loadfail(W, L, "BRgetDimensions", r);
@@ -170,38 +185,23 @@ bool statistics(Work& W, MasterRecord& L) {
     if (heapmode(L)) IPUTCM_(L.SLRMAP, e, v);
     else IPUT_(W, L.START[L.SLRMAP], e, v);
   }
-#if defined(__GLIBC__)
-  // a large load's staging buffers go back to the system before the matrix copy is built; a
-  // small one's are kept, as the solve would only fault the same pages in again
-  if (mallinfo2().fordblks >= TRIMFREE) malloc_trim(0);
-#endif
+  // a large load's staging buffers go back to the system before the matrix copy is built
+  trimheap_();
   phasetime_("dimensions read");
-  buildmatrix_(W, L, st);
-  phasetime_("matrix copied");
-  if (st == 1) {
-    errmsh_(W, L, 0);
-    return false;
-  }
-  if (st == 2) {
-    errmsh_(W, L, 191);
-    return false;
-  }
-  windoz_();
   L.DUMMYF = L.SLDUMMY;
   L.NEMPTY = 0;
-  int32_t prev = 1;
-  for (int32_t j = 1; j <= nv; ++j) {
-    int32_t s = IGET_(W, L.START[L.MATCOLST], j + 1);
-    if (s == IGET_(W, L.START[L.MATCOLST], j)) ++L.NEMPTY;
-    prev = s;
+  // a linear model's only: an integer or nonlinear one's solve runs further passes on it
+  if (late && L.NINTVAR == 0 && L.NLVARS == 0) {
+    L.MATLATE = 1;
+    return true;
   }
-  (void)prev;
-  return true;
+  L.MATLATE = 0;
+  return copymatrix(W, L);
 }
 
 // Loads the generated model; true on success. keeplists: the scalar lists outlive the load
-// even with LOWMEM set.
-bool loadgen(Work& W, MasterRecord& L, bool keeplists) {
+// even with LOWMEM set; late: the matrix copy is built after the solve.
+bool loadgen(Work& W, MasterRecord& L, bool keeplists, bool late) {
   windoz_();
   // nothing of a previous model's statistics survives into this one
   L.NLVARS = L.NLROWS = L.NZFIRST = L.NZLIN = L.NZTOT = L.NEMPTY = L.MODCLS = 0;
@@ -264,9 +264,19 @@ bool loadgen(Work& W, MasterRecord& L, bool keeplists) {
     return loadfail(W, L, "BRgetRowIndexNumericError", r);
   }
   if (r != 0) return loadfail(W, L, nullptr, r);
-  return statistics(W, L);
+  return statistics(W, L, late);
 }
 }  // namespace
+
+// The matrix copy of the model GO loaded, built once its solve is over; false after its
+// message (see solver.h).
+bool latematrix_(Work& W, MasterRecord& L) {
+  if (L.MATLATE == 0) return true;
+  L.MATLATE = 0;
+  // the solver's freed work arrays go back first: the copy is not added on top of them
+  trimheap_();
+  return copymatrix(W, L);
+}
 
 // Generation and loading (see solver.h).
 int32_t generate_(Work& W, MasterRecord& L, int32_t mode) {
@@ -284,7 +294,9 @@ int32_t generate_(Work& W, MasterRecord& L, int32_t mode) {
   L.GENLOADP = 0;
   L.OBJPOS = 0;
   L.SLVROWS = L.SLVCOLS = 0;
-  if (!loadgen(W, L, mode == 1)) {
+  // GO's solve does not read the matrix copy: it is built after the solve, so that it is not
+  // held beside the solver's own copies at the solve's peak
+  if (!loadgen(W, L, mode == 1, mode == 0)) {
     FBRSETCALLBACK_(L.MODELHANDLE, nullptr, nullptr);
     genfail_(W, L);
     freescalarlists_(L);
@@ -298,6 +310,7 @@ int32_t generate_(Work& W, MasterRecord& L, int32_t mode) {
   FBRSETCALLBACK_(L.MODELHANDLE, nullptr, nullptr);
   brbremv_();
   phasetime_("loaded");
+  rlsgen_(L);
   savmod_(W, L, L.GENCPY, L.GENLEN);
   genend_(W, L);
   return QTRUE;

@@ -74,7 +74,7 @@ void freematrix_(MasterRecord& L) {
   for (int32_t* h : blocks)
     if (*h > 0) rlsblk_(L, *h);
   for (int32_t* h : blocks) *h = 0;
-  L.MATNZ = 0;
+  L.MATNZ = L.MATLATE = 0;
   matlink_(L);
 }
 
@@ -89,7 +89,7 @@ void matlink_(MasterRecord& L) {
 void matforget_(MasterRecord& L) {
   L.MATCOEF = L.MATROW = L.MATCOLST = L.MATRHS = L.MATRTYP = L.MATLB = 0;
   L.MATUB = L.MATRFLG = L.MATVFLG = L.MATOBJ = L.MATSCR = 0;
-  L.MATNZ = 0;
+  L.MATNZ = L.MATLATE = 0;
   matlink_(L);
 }
 

@@ -21,8 +21,7 @@
 // Forgets what the library holds of the model: the saved text copy, the solver-side
 // counts and the matrix copy.
 void clearsolvermodel_(Work& W, MasterRecord& L) {
-  rlsblk_(L, L.GENCPY);
-  L.GENLEN = 0;
+  rlsgen_(L);
   L.SLVROWS = L.SLVCOLS = L.SLVINT = 0;
   L.NINTVAR = L.NLVARS = L.NLROWS = L.QPFLAG = 0;
   L.GENFLAG = 0;
@@ -146,10 +145,12 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   bool runops = L.QUIETLV == 0;  // a nested quiet solve leaves the output operations to its caller
   std::vector<double> vals, duals;
   auto finish = [&]() {
+    latematrix_(W, L);
     L.CBSOLVING = 0;
     return FBRSETCALLBACK_(M, nullptr, nullptr);
   };
   auto outputs = [&]() {
+    latematrix_(W, L);
     if (runops) {
       if (auto f = reporthooks_().outputops) f(W, L);
       shutfi_(L);
@@ -165,7 +166,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     sumline_(L, "   Feasible solution found.");
     printiterations_(W, L);
     L.PRIMOK = L.DUALOK = QTRUE;
-    savmod_(W, L, L.SOLCPY, L.SOLLEN);
+    savsol_(W, L);
     L.HAVESOL = QTRUE;
     brbremv_();
     return outputs();
@@ -191,15 +192,14 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     if (err) {
       L.RTASK2 = 1;
       L.HAVESOL = QFALSE;
-      rlsblk_(L, L.SOLCPY);
-      L.SOLLEN = 0;
+      rlssol_(L);
       return finish();
     }
     rlsblk_(L, L.VREF2);
     L.VREF2N = L.VREF2CAP = 0;
     L.HASSTART = 1;
   }
-  savmod_(W, L, L.SOLCPY, L.SOLLEN);
+  savsol_(W, L);
   L.OBJSNS = 0;
   if (L.OBJROW > 0 && L.ROWTYPES > 0) L.OBJSNS = IGET_(W, L.START[L.ROWTYPES], L.OBJROW) / 2 == 1 ? 1 : 0;
   double turn = L.OBJSNS == 1 ? -1.0 : 1.0;
@@ -231,6 +231,8 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   }
   brbupdt_(" Solving model ...");
   L.INTRPTD = QFALSE;
+  // the solve is usually the session's peak: what is free goes back before it
+  giveback_(W, L);
   if (!integer) {
     int32_t method = L.NLVARS > 0 ? 0 : L.SOLVEL;
     bool gop = L.NLVARS > 0 && L.SLVUSE == 1;
@@ -292,6 +294,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
       libfail(W, L, "BRgetCurrentMipSolutionInfo", r);
   }
   phasetime_("solved");
+  latematrix_(W, L);
   // values, reduced costs, slacks and duals
   int32_t keep = L.MODSTAT;
   updatefinalsolutionstatus_(L);
@@ -427,11 +430,10 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   }
   L.OBJBND = b1;
   if (L.MODSTAT == 1 || L.MODSTAT == 8 || (L.MODSTAT == 5 && L.OBJROW <= 0)) {
-    savmod_(W, L, L.SOLCPY, L.SOLLEN);
+    savsol_(W, L);
     L.HAVESOL = QTRUE;
   } else {
-    rlsblk_(L, L.SOLCPY);
-    L.SOLLEN = 0;
+    rlssol_(L);
     L.HAVESOL = QFALSE;
   }
   return outputs();
@@ -457,8 +459,7 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     // without its lists the generated model cannot be displayed: once LOWMEM is off
     // again, the next command generates anew instead of keeping this model
     freescalarlists_(L);
-    rlsblk_(L, L.GENCPY);
-    L.GENLEN = 0;
+    rlsgen_(L);
   }
   if (qtest(ok) && mode != 5) {
     L.LINEND = 0;
@@ -466,6 +467,7 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     switch (mode) {
       case 0:
         solveit_(W, L);
+        latematrix_(W, L);
         if (!(L.MSGOFF & 1) && L.RTASK2 == 0) resultsummary_(W, L);
         if (L.MODSTAT != 12 && L.MODSTAT != 6 && L.MODSTAT != 11 && L.TERSEO != 1)
           if (auto f = reporthooks_().solution) f(W, L, 1, "", 0, "", 0);  // no heading, no key

@@ -3,6 +3,9 @@
 // to the highest hole, compaction when nothing fits.
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "store/hooks.h"
 #include "store/upcalls.h"
 #include "store/store.h"
@@ -10,6 +13,8 @@
 namespace {
 constexpr int32_t TYPSIZ[8] = {0, 1, 4, 2, 4, 4, 8, 8};
 constexpr int32_t HEAD = 1, TAIL = 2;
+constexpr size_t TRIMFREE = size_t(4) << 20;  // free heap bytes worth handing back
+constexpr int64_t DROPWORDS = 16384;  // a hole smaller than this (64 KB) keeps its pages
 
 // element size of a type; an unknown type is a fault of the caller
 int32_t elsize(MasterRecord& L, int32_t type, const char* who) {
@@ -214,6 +219,35 @@ void setblk_(int32_t type, int32_t& count, Work& a, MasterRecord& L, int32_t& ha
   }
   L.LOWWRD = std::min(L.LOWWRD, L.FREEWD);
   stsmem_(L.FREEWD, L.TOTWRD);
+}
+
+// Gives the memory of the free words between and above the blocks back to the system: a
+// block that grew step by step leaves the holes it moved out of written, and they would stay
+// resident through a long solve. Free words read as zero afterwards. Returns the bytes.
+int64_t dropfree_(Work& a, MasterRecord& L) {
+  int64_t bytes = 0;
+  for (int32_t p = HEAD; p > 0 && p != TAIL; p = L.NEXT[p]) {
+    int32_t q = L.NEXT[p];
+    if (q < 1) break;
+    int64_t from = (int64_t)L.START[p] + L.LEN[p], to = L.START[q];  // free words from..to-1
+    if (to - from >= DROPWORDS) bytes += (int64_t)a.w.drop((size_t)from, (size_t)(to - from));
+  }
+  return bytes;
+}
+
+// Gives back what the session holds and does not use before a step that needs much memory of
+// its own (a solve): the store's free pages, and the allocator's free heap memory when there
+// are megabytes of it (a small model's are kept, as the step would only fault them in again).
+void giveback_(Work& a, MasterRecord& L) {
+  dropfree_(a, L);
+  trimheap_();
+}
+
+// Hands the allocator's free heap memory back to the system when there are megabytes of it.
+void trimheap_() {
+#if defined(__GLIBC__)
+  if (mallinfo2().fordblks >= TRIMFREE) malloc_trim(0);
+#endif
 }
 
 // Releases the block of a handle and the handle itself; the handle variable becomes 0.

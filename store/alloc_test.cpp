@@ -260,3 +260,28 @@ TEST(Allocator, TableNeverExceedsTheArray) {
   EXPECT_EQ(rec->TOTWRD, 100);
   EXPECT_EQ(rec->START[2], 101);
 }
+
+// The pages of free words go back and read as zero; the blocks around them keep every word,
+// and a hole under the threshold, or the part of one short of a whole page, is left alone.
+TEST(Allocator, FreePagesGoBackAndBlocksStayIntact) {
+  TestStore s(1 << 20);  // 4 MB: a mapped array
+  int32_t a = s.take(1000), big = s.take(40000), b = s.take(3000), small = s.take(2000), c = s.take(500);
+  int32_t bigstart = s.L.START[big], bigwords = s.L.LEN[big], smallstart = s.L.START[small], was = small;
+  rlsblk_(s.L, big);
+  rlsblk_(s.L, small);
+  int32_t top = s.L.START[c] + s.L.LEN[c];
+  s.a.w[(size_t)top + 100000] = 7;  // a written word above the last block
+  const int64_t bytes = dropfree_(s.a, s.L);
+  EXPECT_GE(bytes, (int64_t)(bigwords - 2048) * 4);
+  EXPECT_TRUE(s.intact(a, 1000) && s.intact(b, 3000) && s.intact(c, 500));
+  EXPECT_EQ(s.a.w[(size_t)top + 100000], 0);
+  EXPECT_EQ(s.a.w[(size_t)bigstart + bigwords / 2], 0);
+  EXPECT_EQ(s.a.w[(size_t)smallstart + 5], was * 1000 + 5);  // under the threshold
+  expectConsistent(s);
+  // a small array from calloc gives nothing back and loses nothing
+  TestStore t(4000);
+  int32_t d = t.take(100), e = t.take(3000);
+  rlsblk_(t.L, e);
+  EXPECT_EQ(dropfree_(t.a, t.L), 0);
+  EXPECT_TRUE(t.intact(d, 100));
+}

@@ -22,6 +22,9 @@ void setblk_(int32_t type, int32_t& count, Work& a, MasterRecord& L, int32_t& ha
              int32_t& status);
 void rlsblk_(MasterRecord& L, int32_t& handle);
 void cmpact_(Work& a, MasterRecord& L);
+int64_t dropfree_(Work& a, MasterRecord& L);  // free words' pages back to the system; bytes
+void giveback_(Work& a, MasterRecord& L);  // free store pages and free heap memory back
+void trimheap_();  // free heap memory back, when there are megabytes of it
 void movblk_(Work& a, int64_t to, int64_t from, int64_t n);
 void movbdn_(Work& a, int64_t toEnd, int64_t fromEnd, int64_t n);
 void intmem_(Work& a, MasterRecord& L);

@@ -59,6 +59,18 @@ class Words {
   }
   void clear() { release(); }
   void shrink_to_fit() {}
+  // Hands the whole pages within words k..k+n-1 of a mapped array back to the system; they
+  // read as zero when next touched. An array from calloc keeps its memory. Returns the bytes
+  // given back.
+  size_t drop(size_t k, size_t n) {
+    if (!p_ || n_ * 4 < MAPPED || k >= n_ || n == 0) return 0;
+    if (n > n_ - k) n = n_ - k;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p_ + k), e = a + n * 4;
+    const uintptr_t b = (a + PAGE - 1) & ~(uintptr_t)(PAGE - 1), f = e & ~(uintptr_t)(PAGE - 1);
+    if (f <= b) return 0;
+    if (::madvise(reinterpret_cast<void*>(b), f - b, MADV_DONTNEED) != 0) return 0;
+    return f - b;
+  }
 
  private:
   static constexpr size_t MAPPED = 1 << 16;  // bytes from which an array is mapped

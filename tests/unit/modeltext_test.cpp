@@ -193,6 +193,46 @@ TEST(ModelText, CopiesSeeLineBreaks) {
   }
 }
 
+// The solution's copy of the text is the generation's block while the text is the same; it
+// keeps that block when the generation lets it go, and takes one of its own for another text.
+TEST(ModelText, SolutionCopySharesTheGenerationsCopy) {
+  TextSession t;
+  std::string longline(9000, 'x');  // past one compared chunk
+  t.store({"MAX = X;", longline, "X < 5;"});
+  savmod_(t.W, t.L, t.L.GENCPY, t.L.GENLEN);
+  t.L.HAVESOL = QTRUE;
+  t.L.MODSTAT = 1;
+  savsol_(t.W, t.L);
+  EXPECT_EQ(t.L.SOLSHR, 1);
+  EXPECT_EQ(t.L.SOLCPY, 0);
+  EXPECT_EQ(tstopt_(t.W, t.L), QTRUE);
+  const int32_t block = t.L.GENCPY;
+  rlsgen_(t.L);  // the solution takes the block over
+  EXPECT_EQ(t.L.GENCPY, 0);
+  EXPECT_EQ(t.L.GENLEN, 0);
+  EXPECT_EQ(t.L.SOLCPY, block);
+  EXPECT_EQ(t.L.SOLSHR, 0);
+  EXPECT_EQ(tstopt_(t.W, t.L), QTRUE);
+  txtput(t.W, t.L, 5000, 'y');  // one character deep in the long line
+  EXPECT_EQ(tstopt_(t.W, t.L), QFALSE);
+  // a generation's copy of another text is not the solution's
+  savmod_(t.W, t.L, t.L.GENCPY, t.L.GENLEN);
+  txtput(t.W, t.L, 5000, 'x');
+  savsol_(t.W, t.L);
+  EXPECT_EQ(t.L.SOLSHR, 0);
+  EXPECT_GT(t.L.SOLCPY, 0);
+  EXPECT_EQ(tstopt_(t.W, t.L), QTRUE);
+  // releasing a shared solution copy leaves the generation's
+  rlsgen_(t.L);
+  rlssol_(t.L);
+  savmod_(t.W, t.L, t.L.GENCPY, t.L.GENLEN);
+  savsol_(t.W, t.L);
+  rlssol_(t.L);
+  EXPECT_EQ(t.L.SOLSHR, 0);
+  EXPECT_EQ(tstopt_(t.W, t.L), QFALSE);
+  EXPECT_EQ(compare_(t.W, t.L, t.L.GENCPY, t.L.GENLEN), QTRUE);
+}
+
 static double g_now = 1.23;
 static double fakeclock() { return g_now; }
 
