@@ -109,12 +109,17 @@ if b"1]MAX" in again:
     sys.exit("FAIL: Up, Up, Down did not recall LOOK 2:\n" + again.decode(errors="replace"))
 expect(b"\n: ")
 
+# Keys typed within moments of a prompt can reach the terminal before the editor has it (the
+# line discipline then echoes and quotes them itself): the control keys come as a person
+# types them, once the editor waits.
+time.sleep(0.3)
 type_("LOOK ALL\x16\x1b\n")              # Ctrl-V Esc: an escape character in the line
 refused = expect(b": ")
 if b"^[" not in refused or b"1]MAX" in refused:
     sys.exit("FAIL: a command line with Esc in it:\n" + refused.decode(errors="replace"))
 type_("EXT\n")
 expect(b"? ")
+time.sleep(0.3)
 type_("Y < 3;\x16\x1b\n")
 refused = expect(b"? ")
 if b"^[" not in refused:
