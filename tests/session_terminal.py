@@ -109,9 +109,9 @@ if b"1]MAX" in again:
     sys.exit("FAIL: Up, Up, Down did not recall LOOK 2:\n" + again.decode(errors="replace"))
 expect(b"\n: ")
 
-# Keys typed within moments of a prompt can reach the terminal before the editor has it (the
-# line discipline then echoes and quotes them itself): the control keys come as a person
-# types them, once the editor waits.
+# The control keys come a moment after the prompt, as a person types them: sent within
+# moments of it on a loaded machine, the Esc line once got no answer (the line's echo showed
+# the terminal's own ^[ before the editor's redraw).
 time.sleep(0.3)
 type_("LOOK ALL\x16\x1b\n")              # Ctrl-V Esc: an escape character in the line
 refused = expect(b": ")
