@@ -189,7 +189,6 @@ bool statistics(Work& W, MasterRecord& L, bool late) {
   trimheap_();
   phasetime_("dimensions read");
   L.DUMMYF = L.SLDUMMY;
-  L.NEMPTY = 0;
   // a linear model's only: an integer or nonlinear one's solve runs further passes on it
   if (late && L.NINTVAR == 0 && L.NLVARS == 0) {
     L.MATLATE = 1;

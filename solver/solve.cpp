@@ -145,12 +145,11 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   bool runops = L.QUIETLV == 0;  // a nested quiet solve leaves the output operations to its caller
   std::vector<double> vals, duals;
   auto finish = [&]() {
-    latematrix_(W, L);
     L.CBSOLVING = 0;
     return FBRSETCALLBACK_(M, nullptr, nullptr);
   };
   auto outputs = [&]() {
-    latematrix_(W, L);
+    latematrix_(W, L);  // the output operations may read the matrix copy (solver_ builds it otherwise)
     if (runops) {
       if (auto f = reporthooks_().outputops) f(W, L);
       shutfi_(L);
