@@ -415,7 +415,9 @@ void struck_(Work& W, MasterRecord& L, int32_t& status) {
       int32_t nl = 0;
       nm2txt_((double)pass, num, nl);
       brbremv_();
-      brbpost_(L, 0, ("Structural analysis, pass " + std::string(num + 15 - nl, (size_t)nl) + " ...").c_str());
+      // (a quiet solve within a command posts nothing)
+      if (L.QUIETLV == 0)
+        brbpost_(L, 0, ("Structural analysis, pass " + std::string(num + 15 - nl, (size_t)nl) + " ...").c_str());
       const int32_t ndfsav = L.NROWS;
       int32_t noted6 = 0, notede = 0, noteddetail = 0;
       for (int32_t e = 1; e <= ne; ++e) {

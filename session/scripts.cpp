@@ -169,11 +169,12 @@ int32_t generatequiet_(Work& W, MasterRecord& L) {
   return r;
 }
 
-// Solves with every message and report suppressed; the solve driver's result.
-int32_t solvequiet_(Work& W, MasterRecord& L) {
+// Solves with every message and report suppressed, the library's reduction set to reduce;
+// the solve driver's result.
+int32_t solvequiet_(Work& W, MasterRecord& L, int32_t reduce_as) {
   int32_t reduce = L.REDUCE, terseo = L.TERSEO, mregen = L.MREGEN, msgoff = L.MSGOFF;
   L.MSGOFF |= 1;
-  L.REDUCE = 0;
+  L.REDUCE = reduce_as;
   L.MREGEN = 0;
   L.TERSEO = 1;
   int32_t r = runsolver_(W, L, 0, " ");

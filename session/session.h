@@ -66,7 +66,7 @@ int32_t dorvrt_(MasterRecord& L);  // non-zero when the divert file was not writ
 void getbip_(Work& W, MasterRecord& L);
 void dorange_(Work& W, MasterRecord& L);
 int32_t generatequiet_(Work& W, MasterRecord& L);
-int32_t solvequiet_(Work& W, MasterRecord& L);
+int32_t solvequiet_(Work& W, MasterRecord& L, int32_t reduce_as = 0);
 // Has the solve driver carry out a mode of GO, GEN, SMPS, STATS, PICTURE or SMPI (see
 // Upcalls::solve); false, with nothing done, when the solver is not linked in.
 inline int32_t runsolver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {

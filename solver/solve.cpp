@@ -133,6 +133,34 @@ bool fixedduals(Work& W, MasterRecord& L, double sense) {
   }
   return true;
 }
+
+// The outcomes of a solve of the whole model that stand against the reduced model's
+// infeasible verdict: a point (optimal, locally optimal or feasible), its own proof of
+// infeasibility, or a ray.
+bool decisive(int32_t s) { return s == 1 || s == 3 || s == 4 || s == 5 || s == 8 || s == 10; }
+
+// The analysis solves rows for their variables in floating point: over a wide range of
+// coefficients its rounding can leave the reduced model without a point where the model
+// itself has one (a value solved from a row that cancels, then met to the last digit by a
+// tight row). So an infeasible verdict on a reduced linear model is taken again, quietly,
+// on the whole model. True when that settles it, its outcome then in place; false when it
+// did not, the reduced model then solved again to leave its own verdict in place.
+bool wholemodel(Work& W, MasterRecord& L) {
+  const int32_t subout = L.SUBOUT;
+  auto quiet = [&](int32_t as) {
+    L.SUBOUT = as;
+    L.QUIETLV += 1;
+    L.LOGOFF = QTRUE;
+    solvequiet_(W, L, L.REDUCE);
+    L.LOGOFF = QFALSE;
+    L.QUIETLV -= 1;
+    L.SUBOUT = subout;
+  };
+  quiet(0);
+  if (decisive(L.MODSTAT) || qtest(L.INTRPTD)) return true;
+  quiet(subout);
+  return false;
+}
 }  // namespace
 
 // One solve of the loaded model; result that of removing the callback at the end.
@@ -239,6 +267,8 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     r = gop ? FBRSOLVEGOP_(M) : FBROPTIMIZE_(M, method);
     updatefinalsolutionstatus_(L);
     L.INTRPTD = userinterrupted_(r);
+    // a linear model the analysis reduced, solved to the end
+    const bool reduced = r == 0 && !gop && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0;
     if (r != 0) {
       if (qtest(L.INTRPTD)) {
         errmsh_(W, L, stopmessage(r));
@@ -265,9 +295,15 @@ int32_t solveit_(Work& W, MasterRecord& L) {
         r = FBRGETSOLUTIONSTATUS_(M, sol);
       }
       if (r != 0 || sol == 13) {
+        if (reduced && wholemodel(W, L)) return outputs();
         errmsh_(W, L, 172);
         return finish();
       }
+    }
+    // no verdict, or an infeasible one, on a model the analysis reduced: the whole model decides
+    if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12)) {
+      wholemodel(W, L);
+      return outputs();
     }
     int32_t item = 1251;
     if ((r = FBRGETINFOD_(M, item, L.OBJVAL)) != 0) libfail(W, L, "BRgetInfo", r);
