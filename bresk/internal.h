@@ -447,6 +447,9 @@ double engine_bound(const BRmodel* m, int j, double v);
 bool lp_point_feasible(const LpArrays& a, const double* x);
 // The row vector (either sign) proves that no point meets the rows and bounds.
 bool lp_farkas_holds(const LpArrays& a, const double* ray);
+// A row whose every activity within the column bounds misses the row's bounds: the unit ray
+// on that row, which lp_farkas_holds accepts; empty when no row does. One pass.
+std::vector<double> lp_row_certificate(const LpArrays& a);
 // The column direction keeps every row and bound and lowers sense * c'x without end.
 bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense);
 // The row prices y (d = c - A'y, the convention of Clp's duals in the model's own sense)

@@ -141,6 +141,9 @@ int feasibility_certificate(ClpSimplex& s, const LpArrays& a) {
 // feasible point).  False when no verdict could be confirmed.
 bool confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) {
   if (verdict_holds(s, a, sense)) return true;
+  // Clp answers a model without entries, or one its presolve empties, without a ray: a row
+  // the bounds alone keep from holding is the certificate then.
+  if (s.status() == 1 && !lp_row_certificate(a).empty()) return true;
   if (s.status() == 1) {
     const int c = feasibility_certificate(s, a);
     if (c > 0) return true;

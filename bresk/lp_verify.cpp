@@ -160,6 +160,42 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
   return true;
 }
 
+std::vector<double> lp_row_certificate(const LpArrays& a) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  // each row's least and greatest activity over the bounds, how many terms of each are
+  // without end, and the size of the terms
+  std::vector<double> lo(nr, 0.0), hi(nr, 0.0), mag(nr, 0.0);
+  std::vector<int> lofree(nr, 0), hifree(nr, 0);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double v = a.value[p];
+      if (v == 0.0) continue;
+      const int i = a.rowidx[p];
+      const double down = v > 0 ? a.collb[j] : a.colub[j], up = v > 0 ? a.colub[j] : a.collb[j];
+      if (finite(down)) lo[i] += v * down, mag[i] += std::fabs(v * down);
+      else ++lofree[i];
+      if (finite(up)) hi[i] += v * up, mag[i] += std::fabs(v * up);
+      else ++hifree[i];
+    }
+  // the row missed by most, relative to its terms; only that one is checked, so the search
+  // stays one pass
+  int best = -1;
+  double bestgap = 0.0, bestsign = 0.0;
+  for (int i = 0; i < nr; ++i) {
+    double gap = 0.0, sign = 0.0;
+    if (lofree[i] == 0 && finite(a.rowub[i]) && lo[i] > a.rowub[i]) gap = lo[i] - a.rowub[i], sign = -1.0;
+    else if (hifree[i] == 0 && finite(a.rowlb[i]) && hi[i] < a.rowlb[i]) gap = a.rowlb[i] - hi[i], sign = 1.0;
+    const double side = sign < 0 ? a.rowub[i] : a.rowlb[i];
+    gap /= 1.0 + mag[i] + std::fabs(side);
+    if (sign != 0.0 && gap > bestgap) best = i, bestgap = gap, bestsign = sign;
+  }
+  if (best < 0) return {};
+  std::vector<double> ray(nr, 0.0);
+  ray[best] = bestsign;
+  if (!lp_farkas_holds(a, ray.data())) return {};
+  return ray;
+}
+
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense) {
   const int n = static_cast<int>(a.collb.size());
   std::vector<int> out;

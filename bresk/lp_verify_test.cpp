@@ -267,6 +267,66 @@ TEST(BreskLpVerify, InfeasibleVerdictConfirmedWhateverPathTheSolveTook) {
   }
 }
 
+// A model whose rows the bounds alone keep from holding, none of them or all of them
+// emptied (a row of no entries, or one whose terms cancel): Clp answers it without a ray,
+// and the verdict still comes with its certificate, in either sense, with or without
+// presolve, by every method.
+TEST(BreskLpVerify, RowTheBoundsCannotMeetIsTheCertificate) {
+  struct Case {
+    const char* name;
+    Spec s;
+  };
+  Spec boxed = spec(1, 2, "x0", {{'G', "x0 x1 + 4 -"}});
+  boxed.ub = {1, 1};
+  Spec boxed_le = spec(-1, 2, "x0", {{'L', "x0 x1 + 3 +"}});
+  const Case cases[] = {
+      {"no entries, >=", spec(1, 1, "x0", {{'G', "x0 x0 - 4 -"}})},
+      {"no entries, =, max", spec(-1, 1, "x0", {{'E', "x0 x0 - 4 -"}})},
+      {"no entries, <=", spec(1, 2, "x0 x1 +", {{'L', "x1 x1 - 4 +"}})},
+      {"bounds keep the row low", boxed},
+      {"bounds keep the row high, max", boxed_le},
+  };
+  for (const Case& c : cases) {
+    LpArrays a;
+    {
+      Fixture f;
+      ASSERT_EQ(brtest::load(f.m, c.s), 0) << c.name;
+      lp_arrays(f.m, a);
+    }
+    const std::vector<double> ray = bresk::lp_row_certificate(a);
+    ASSERT_FALSE(ray.empty()) << c.name;
+    EXPECT_TRUE(lp_farkas_holds(a, ray.data())) << c.name;
+    for (int presolve : {0, 2}) {
+      for (int method : {0, 1, 2, 3}) {
+        SCOPED_TRACE(std::string(c.name) + " presolve " + std::to_string(presolve) + " method " +
+                     std::to_string(method));
+        Fixture f;
+        ASSERT_EQ(BRsetModelIntParameter(f.m, 28, presolve), 0);
+        ASSERT_EQ(brtest::load(f.m, c.s), 0);
+        ASSERT_EQ(BRoptimize(f.m, method), 0);
+        int st = 0, sst = 0;
+        BRgetInfo(f.m, 1255, &st);
+        BRgetSolutionStatus(f.m, &sst);
+        EXPECT_EQ(st, BR_INFEASIBLE);
+        EXPECT_EQ(sst, BR_INFEASIBLE);
+      }
+    }
+  }
+  // a row the bounds can meet is no certificate, nor one that meets them only with a
+  // column without end
+  Spec meets = spec(1, 2, "x0", {{'G', "x0 x1 + 2 -"}});
+  meets.ub = {1, 1};
+  Spec open = spec(1, 2, "x0", {{'G', "x0 x1 + 4 -"}});
+  open.ub = {1, 1e307};
+  for (const Spec& s : {meets, open}) {
+    Fixture f;
+    ASSERT_EQ(brtest::load(f.m, s), 0);
+    LpArrays a;
+    lp_arrays(f.m, a);
+    EXPECT_TRUE(bresk::lp_row_certificate(a).empty());
+  }
+}
+
 }  // namespace
 
 // Prices prove a point optimal only with the signs its bounds allow, in either sense; no
