@@ -139,6 +139,16 @@ bool fixedduals(Work& W, MasterRecord& L, double sense) {
 // infeasibility, or a ray.
 bool decisive(int32_t s) { return s == 1 || s == 3 || s == 4 || s == 5 || s == 8 || s == 10; }
 
+// Whether any variable of the model is integer, fixed by the analysis or not: the whole
+// model is then searched, which may take far longer than the reduced one, and is not
+// taken again.
+bool anyinteger(const Work& W, const MasterRecord& L) {
+  if (L.VARINT <= 0) return false;
+  for (int32_t v = 1; v <= L.NVARS; ++v)
+    if (bgeti(W, L, L.VARINT, v) != 0) return true;
+  return false;
+}
+
 // The analysis solves rows for their variables in floating point: over a wide range of
 // coefficients its rounding can leave the reduced model without a point where the model
 // itself has one (a value solved from a row that cancels, then met to the last digit by a
@@ -267,8 +277,8 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     r = gop ? FBRSOLVEGOP_(M) : FBROPTIMIZE_(M, method);
     updatefinalsolutionstatus_(L);
     L.INTRPTD = userinterrupted_(r);
-    // a linear model the analysis reduced, solved to the end
-    const bool reduced = r == 0 && !gop && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0;
+    // a continuous linear model the analysis reduced, solved to the end
+    const bool reduced = r == 0 && !gop && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0 && !anyinteger(W, L);
     if (r != 0) {
       if (qtest(L.INTRPTD)) {
         errmsh_(W, L, stopmessage(r));
