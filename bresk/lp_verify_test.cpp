@@ -30,6 +30,13 @@ Spec spec(int sense, int n, std::string obj, std::vector<std::pair<char, std::st
   return s;
 }
 
+// Loads s into f with the presolve setting (parameter 28) and solves it by method.
+void load_and_solve(Fixture& f, const Spec& s, int presolve, int method) {
+  ASSERT_EQ(BRsetModelIntParameter(f.m, 28, presolve), 0);
+  ASSERT_EQ(brtest::load(f.m, s), 0);
+  ASSERT_EQ(BRoptimize(f.m, method), 0);
+}
+
 // A ray proves what it claims only against the data it is checked with, in either sign.
 TEST(BreskLpVerify, CertificatesHoldOnlyForTheirData) {
   Fixture f;
@@ -102,9 +109,7 @@ TEST(BreskLpVerify, ColumnsInNoRowDecideWithTheRest) {
         SCOPED_TRACE(std::string(c.name) + " presolve " + std::to_string(presolve) + " method " +
                      std::to_string(method));
         Fixture f;
-        ASSERT_EQ(BRsetModelIntParameter(f.m, 28, presolve), 0);
-        ASSERT_EQ(brtest::load(f.m, c.s), 0);
-        ASSERT_EQ(BRoptimize(f.m, method), 0);
+        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, c.s, presolve, method));
         int st = 0;
         BRgetInfo(f.m, 1255, &st);
         EXPECT_EQ(st, c.status);
@@ -251,9 +256,7 @@ TEST(BreskLpVerify, InfeasibleVerdictConfirmedWhateverPathTheSolveTook) {
         SCOPED_TRACE(std::string(name) + " presolve " + std::to_string(presolve) + " method " +
                      std::to_string(method));
         Fixture f;
-        ASSERT_EQ(BRsetModelIntParameter(f.m, 28, presolve), 0);
-        ASSERT_EQ(brtest::load(f.m, s), 0);
-        ASSERT_EQ(BRoptimize(f.m, method), 0);
+        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, s, presolve, method));
         int st = 0, sst = 0;
         BRgetInfo(f.m, 1255, &st);
         BRgetSolutionStatus(f.m, &sst);
@@ -301,9 +304,7 @@ TEST(BreskLpVerify, RowTheBoundsCannotMeetIsTheCertificate) {
         SCOPED_TRACE(std::string(c.name) + " presolve " + std::to_string(presolve) + " method " +
                      std::to_string(method));
         Fixture f;
-        ASSERT_EQ(BRsetModelIntParameter(f.m, 28, presolve), 0);
-        ASSERT_EQ(brtest::load(f.m, c.s), 0);
-        ASSERT_EQ(BRoptimize(f.m, method), 0);
+        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, c.s, presolve, method));
         int st = 0, sst = 0;
         BRgetInfo(f.m, 1255, &st);
         BRgetSolutionStatus(f.m, &sst);

@@ -134,11 +134,6 @@ bool fixedduals(Work& W, MasterRecord& L, double sense) {
   return true;
 }
 
-// The outcomes of a solve of the whole model that stand against the reduced model's
-// infeasible verdict: a point (optimal, locally optimal or feasible), its own proof of
-// infeasibility, or a ray.
-bool decisive(int32_t s) { return s == 1 || s == 3 || s == 4 || s == 5 || s == 8 || s == 10; }
-
 // Whether any variable of the model is integer, fixed by the analysis or not: the whole
 // model is then searched, which may take far longer than the reduced one, and is not
 // taken again.
@@ -154,7 +149,9 @@ bool anyinteger(const Work& W, const MasterRecord& L) {
 // itself has one (a value solved from a row that cancels, then met to the last digit by a
 // tight row). So an infeasible verdict on a reduced linear model is taken again, quietly,
 // on the whole model. True when that settles it, its outcome then in place; false when it
-// did not, the reduced model then solved again to leave its own verdict in place.
+// did not, the reduced model then solved again to leave its own verdict in place. The
+// whole model's point, its own proof of infeasibility or its ray stands against the
+// reduced model's verdict.
 bool wholemodel(Work& W, MasterRecord& L) {
   const int32_t subout = L.SUBOUT;
   auto quiet = [&](int32_t as) {
@@ -167,7 +164,7 @@ bool wholemodel(Work& W, MasterRecord& L) {
     L.SUBOUT = subout;
   };
   quiet(0);
-  if (decisive(L.MODSTAT) || qtest(L.INTRPTD)) return true;
+  if (qtest(modelisfeasible_(L)) || L.MODSTAT == 3 || qtest(L.INTRPTD)) return true;
   quiet(subout);
   return false;
 }
@@ -277,8 +274,8 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     r = gop ? FBRSOLVEGOP_(M) : FBROPTIMIZE_(M, method);
     updatefinalsolutionstatus_(L);
     L.INTRPTD = userinterrupted_(r);
-    // a continuous linear model the analysis reduced, solved to the end
-    const bool reduced = r == 0 && !gop && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0 && !anyinteger(W, L);
+    // a linear model the analysis reduced, solved to the end
+    const bool reduced = r == 0 && !gop && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0;
     if (r != 0) {
       if (qtest(L.INTRPTD)) {
         errmsh_(W, L, stopmessage(r));
@@ -305,13 +302,13 @@ int32_t solveit_(Work& W, MasterRecord& L) {
         r = FBRGETSOLUTIONSTATUS_(M, sol);
       }
       if (r != 0 || sol == 13) {
-        if (reduced && wholemodel(W, L)) return outputs();
+        if (reduced && !anyinteger(W, L) && wholemodel(W, L)) return outputs();
         errmsh_(W, L, 172);
         return finish();
       }
     }
     // no verdict, or an infeasible one, on a model the analysis reduced: the whole model decides
-    if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12)) {
+    if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12) && !anyinteger(W, L)) {
       wholemodel(W, L);
       return outputs();
     }
