@@ -1,6 +1,7 @@
 // Integer solving on Cbc and the linear-problem view shared by the MIP, IIS and dual re-solves.
 #ifndef BRESK_MIP_H
 #define BRESK_MIP_H
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -53,6 +54,30 @@ struct MipResult {
   double objective = 0, bound = 0;
   MipProgress last;
 };
+
+// True when x, its integer columns rounded (x is changed so), meets every bound and row of p
+// in the model's own terms, to the tolerances by which a linear solve's point is checked:
+// 1e-5 of each side's size, and for a row also 1e-9 of the size of its terms.
+inline bool integerPointHolds(const LinearProblem& p, std::vector<double>& x) {
+  if (static_cast<int>(x.size()) != p.ncols) return false;
+  constexpr double tol = 1e-5;
+  auto fin = [](double v) { return v > -1e30 && v < 1e30; };
+  auto below = [&](double v, double b, double slack) { return fin(b) && v < b - tol * (1.0 + std::fabs(b)) - slack; };
+  auto above = [&](double v, double b, double slack) { return fin(b) && v > b + tol * (1.0 + std::fabs(b)) + slack; };
+  std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
+  for (int j = 0; j < p.ncols; j++) {
+    if (p.integer[j]) x[j] = std::round(x[j]);
+    const double v = x[j];
+    if (!std::isfinite(v) || below(v, p.collb[j], 0) || above(v, p.colub[j], 0)) return false;
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      act[p.index[k]] += p.value[k] * v;
+      mag[p.index[k]] += std::fabs(p.value[k] * v);
+    }
+  }
+  for (int i = 0; i < p.nrows; i++)
+    if (below(act[i], p.rowlb[i], 1e-9 * mag[i]) || above(act[i], p.rowub[i], 1e-9 * mag[i])) return false;
+  return true;
+}
 
 // Called on every solver event; returns true to stop the solve.
 using MipCallback = std::function<bool(const MipProgress&)>;

@@ -438,8 +438,10 @@ TEST_F(MipTest, HurdlesAtOrPastInfinity) {
 }
 
 // An unbounded relaxation settles as unbounded when the model has an integer point, as
-// infeasible when its integers are bounded and have none, and as "infeasible or unbounded"
-// when its integers are free and none turns up (2x - 2y = 1 has no end of fractional nodes).
+// infeasible when its integers are bounded and have none or when one row's terms step past
+// its bounds (2x - 2y = 1), and as "infeasible or unbounded" when its integers are free and
+// none turns up (two rows that only together miss every step have no end of fractional
+// nodes). A point the search returns off a row proves nothing.
 TEST_F(MipTest, UnboundedRelaxations) {
   struct Case {
     const char* name;
@@ -447,9 +449,14 @@ TEST_F(MipTest, UnboundedRelaxations) {
     double lb, ub;   // bounds of the integers x0 and x1
     int status;
   };
+  const std::vector<std::pair<char, std::string>> between = {{'G', "x0 2 x1 * - 0.2 -"}, {'L', "x0 2 x1 * - 0.7 -"}};
   for (const Case& c : {Case{"integer point", {{'L', "x0 x1 - 1 -"}}, 0, 1e30, 4},
+                        Case{"free, a point on even terms", {{'E', "2 x0 * 4 x1 * - 2 -"}}, -1e30, 1e30, 4},
                         Case{"bounded, none", {{'E', "2 x0 * 2 x1 * - 1 -"}}, 0, 10, 3},
-                        Case{"free, none", {{'E', "2 x0 * 2 x1 * - 1 -"}}, -1e30, 1e30, 6}}) {
+                        Case{"free, odd on even terms", {{'E', "2 x0 * 2 x1 * - 1 -"}}, -1e30, 1e30, 3},
+                        Case{"free, decimals", {{'E', "0.2 x0 * 0.4 x1 * - 0.1 -"}}, -1e30, 1e30, 3},
+                        Case{"free, half on whole terms", {{'E', "x0 2 x1 * - 0.5 -"}}, -1e30, 1e30, 3},
+                        Case{"free, none in two rows", between, -1e30, 1e30, 6}}) {
     SCOPED_TRACE(c.name);
     Model s;
     s.sense = -1;

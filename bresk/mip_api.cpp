@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace bresk {
 
@@ -112,6 +113,48 @@ bool wideSpread(const brmip::LinearProblem& p) {
   return lo > 0 && hi > kCbcSpread * lo;
 }
 
+// The power of ten, up to 10^6, that makes a a whole number below 2^53; 7 when none does.
+int decimalPlaces(double a) {
+  double t = std::fabs(a);
+  for (int k = 0; k <= 6; k++, t *= 10) {
+    if (t >= 9007199254740992.0) return 7;
+    if (std::fabs(t - std::round(t)) <= 1e-9 * std::max(1.0, t)) return k;
+  }
+  return 7;
+}
+
+// True when some row holds integer columns only, with coefficients of at most six decimals,
+// and no multiple of the greatest common divisor of its terms lies within its bounds
+// (2*x - 4*y = 1, or 0.2*x - 0.4*y = 0.1): no integer point meets it, which proves the model
+// infeasible whatever its relaxation (an unbounded one sends the engines searching without
+// end). A bound is missed only by more than a point's check allows.
+bool rowNoIntegerMeets(const brmip::LinearProblem& p) {
+  std::vector<int> places(p.nrows, 0);   // 7: a continuous column or no exact decimal
+  for (int j = 0; j < p.ncols; j++)
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      int& d = places[p.index[k]];
+      if (p.value[k] != 0 && d < 7) d = p.integer[j] ? std::max(d, decimalPlaces(p.value[k])) : 7;
+    }
+  std::vector<long long> g(p.nrows, 0);
+  for (int j = 0; j < p.ncols; j++)
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      const int i = p.index[k];
+      if (p.value[k] == 0 || places[i] == 7) continue;
+      const double w = std::round(std::fabs(p.value[k]) * std::pow(10.0, places[i]));
+      if (w >= 9007199254740992.0) places[i] = 7;
+      else g[i] = std::gcd(g[i], static_cast<long long>(w));
+    }
+  for (int i = 0; i < p.nrows; i++) {
+    const double lb = p.rowlb[i], ub = p.rowub[i];
+    // (one open side always meets a multiple)
+    if (places[i] == 7 || g[i] == 0 || !(std::fabs(lb) < 1e15) || !(std::fabs(ub) < 1e15)) continue;
+    const double d = static_cast<double>(g[i]) / std::pow(10.0, places[i]);
+    const double k = std::ceil((lb - 1e-5 * (1.0 + std::fabs(lb))) / d);
+    if (k * d > ub + 1e-5 * (1.0 + std::fabs(ub))) return true;
+  }
+  return false;
+}
+
 // Which engine ended a solve.
 enum class Engine { glpk, cbc };
 
@@ -159,30 +202,6 @@ double objectiveAt(const brmip::LinearProblem& p, const std::vector<double>& x) 
   return z;
 }
 
-// True when x, its integer columns rounded (x is changed so), meets every bound and row of p
-// in the model's own terms, to the tolerances by which a linear solve's point is checked:
-// 1e-5 of each side's size, and for a row also 1e-9 of the size of its terms.
-bool mipPointHolds(const brmip::LinearProblem& p, std::vector<double>& x) {
-  if (static_cast<int>(x.size()) != p.ncols) return false;
-  constexpr double tol = 1e-5;
-  auto fin = [](double v) { return v > -1e30 && v < 1e30; };
-  auto below = [&](double v, double b, double slack) { return fin(b) && v < b - tol * (1.0 + std::fabs(b)) - slack; };
-  auto above = [&](double v, double b, double slack) { return fin(b) && v > b + tol * (1.0 + std::fabs(b)) + slack; };
-  std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
-  for (int j = 0; j < p.ncols; j++) {
-    if (p.integer[j]) x[j] = std::round(x[j]);
-    const double v = x[j];
-    if (!std::isfinite(v) || below(v, p.collb[j], 0) || above(v, p.colub[j], 0)) return false;
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
-      act[p.index[k]] += p.value[k] * v;
-      mag[p.index[k]] += std::fabs(p.value[k] * v);
-    }
-  }
-  for (int i = 0; i < p.nrows; i++)
-    if (below(act[i], p.rowlb[i], 1e-9 * mag[i]) || above(act[i], p.rowub[i], 1e-9 * mag[i])) return false;
-  return true;
-}
-
 // Confirms the point of an integer solve against the model before anything is reported. A
 // point that fails is repaired: its integer columns fixed, the continuous ones solved again.
 // The repaired point keeps an optimal status only when it is as good as the search's bound.
@@ -190,11 +209,11 @@ bool mipPointHolds(const brmip::LinearProblem& p, std::vector<double>& x) {
 bool confirmPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
   if (r.x.empty()) return true;
   std::vector<double> x = r.x;
-  bool held = mipPointHolds(p, x);
+  bool held = brmip::integerPointHolds(p, x);
   if (!held) {
     x = r.x;
     const ClpEngine* e = clpEngine();
-    held = e && e->fixedLpPoint(p, x) && mipPointHolds(p, x);
+    held = e && e->fixedLpPoint(p, x) && brmip::integerPointHolds(p, x);
   }
   if (!held) {
     r.x.clear();
@@ -305,11 +324,15 @@ int solveMipLinear(BRmodel* m) {
     return call_back(m, BR_LOC_MIP);
   };
   brmip::MipResult r;
-  // Columns in no row that improve the objective without end make the model unbounded as
-  // soon as the rest has an integer point: the rest, those columns costing nothing, is solved
-  // first, and its verdict of infeasible stands for the model.
   std::vector<int> runaway = runawayColumns(p);
-  if (!runaway.empty()) {
+  if (rowNoIntegerMeets(p)) {
+    // no integer point: nothing to search
+    r.status = 3;
+    r.bound = p.sense < 0 ? -1e30 : 1e30;
+  } else if (!runaway.empty()) {
+    // Columns in no row that improve the objective without end make the model unbounded as
+    // soon as the rest has an integer point: the rest, those columns costing nothing, is
+    // solved first, and its verdict of infeasible stands for the model.
     brmip::LinearProblem rest = p;
     for (int j : runaway) rest.cost[j] = 0.0;
     // (a hurdle on the model's objective means nothing for the rest's)

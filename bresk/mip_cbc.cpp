@@ -199,7 +199,8 @@ void solveWithoutIntegers(const LinearProblem& p, const MipSettings& s, MipResul
 // integers that search may never end (Cbc dives without end on 2x - 2y = 1), so after a short
 // search within the columns' own bounds it runs in a box of +-100 on every integer column
 // without a finite bound, with a node and time budget:
-// a point found proves the model unbounded, a box proven empty proves it infeasible only
+// a point found that holds in the model proves it unbounded (Cbc's preprocessing has returned
+// one off a row), a box proven empty proves it infeasible only
 // when no column was boxed, and anything else leaves status 6. Its progress reaches the
 // caller as plain node reports, so that a stop still works.
 void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, const MipCallback& cb,
@@ -235,7 +236,7 @@ void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, con
     r.last.iterations += fr.last.iterations;
     r.last.nodes += fr.last.nodes;
     r.last.lps += fr.last.lps;
-    if (fr.status == 1 || fr.status == 3) {
+    if ((fr.status == 1 && integerPointHolds(p, fr.x)) || fr.status == 3) {
       r.status = fr.status == 1 ? 4 : 3;
       return;
     }
@@ -251,7 +252,7 @@ void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, con
     if (f.colub[j] >= 1e30) { f.colub[j] = std::max(100.0, f.collb[j]); boxed = true; }
   }
   solveMipCbc(f, fs, fcb, fr);
-  if (fr.status == 1) r.status = 4;
+  if (fr.status == 1 && integerPointHolds(p, fr.x)) r.status = 4;
   else if (fr.status == 3 && !boxed) r.status = 3;
   else if (fr.code == 2016) r.code = 2016;
   r.last.iterations += fr.last.iterations;
