@@ -155,6 +155,13 @@ bool rowNoIntegerMeets(const brmip::LinearProblem& p) {
   return false;
 }
 
+// Objective of x in the user's sense, the constant included.
+double objectiveAt(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  double z = p.objconst;
+  for (int j = 0; j < p.ncols; j++) z += p.cost[j] * x[j];
+  return z;
+}
+
 // Which engine ended a solve.
 enum class Engine { glpk, cbc };
 
@@ -189,17 +196,17 @@ Engine solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& 
   if (s.seconds >= 0) rest.seconds = std::max(0.0, s.seconds - first.last.seconds);
   if (s.iterations >= 0) rest.iterations = std::max(0LL, s.iterations - first.last.iterations);
   brmip::solveMipCbc(p, rest, cb, r);
+  if (r.code == BRERR_INTERNAL && !rest.start.empty()) {
+    // Cbc failed inside: GLPK's checked point is what the search has found
+    r.x = rest.start;
+    r.status = 5;
+    r.objective = objectiveAt(p, r.x);
+    r.bound = first.bound;
+  }
   r.last.iterations += first.last.iterations;
   r.last.nodes += first.last.nodes;
   r.last.lps += first.last.lps;
   return Engine::cbc;
-}
-
-// Objective of x in the user's sense, the constant included.
-double objectiveAt(const brmip::LinearProblem& p, const std::vector<double>& x) {
-  double z = p.objconst;
-  for (int j = 0; j < p.ncols; j++) z += p.cost[j] * x[j];
-  return z;
 }
 
 // Confirms the point of an integer solve against the model before anything is reported. A
@@ -242,6 +249,24 @@ std::vector<int> runawayColumns(const brmip::LinearProblem& p) {
   return out;
 }
 
+// True when some column's cost improves the objective in a direction its bounds leave open and
+// no row stops it: each entry moves its row away from its finite bounds (one with only
+// negative entries in <= rows). From any point of the model such a column runs on without
+// end, whole step by whole step.
+bool unstoppableColumn(const brmip::LinearProblem& p) {
+  for (int j = 0; j < p.ncols; j++) {
+    double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
+    int dir = c < 0 && p.colub[j] >= 1e30 ? 1 : c > 0 && p.collb[j] <= -1e30 ? -1 : 0;
+    for (int k = p.start[j]; k < p.start[j + 1] && dir != 0; k++) {
+      const double a = dir * p.value[k];
+      const int i = p.index[k];
+      if ((a > 0 && p.rowub[i] < 1e30) || (a < 0 && p.rowlb[i] > -1e30)) dir = 0;
+    }
+    if (dir != 0) return true;
+  }
+  return false;
+}
+
 // True when some column's cost improves the objective in a direction its bounds leave open:
 // without one, every ray of the relaxation costs nothing and the relaxation is bounded.
 bool openImprovingColumn(const brmip::LinearProblem& p) {
@@ -257,6 +282,11 @@ bool openImprovingColumn(const brmip::LinearProblem& p) {
 // feasible status stands only when the relaxation has no such ray. An engine's preprocessing
 // can hide one (GLPK's took a model with an improving ray for one with a finite optimum).
 void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
+  if ((r.status == 1 || r.status == 5) && !r.x.empty() && r.code == 0 && unstoppableColumn(p)) {
+    r.status = 4;   // a column that nothing stops is such a ray, on its own
+    r.bound = p.sense < 0 ? 1e30 : -1e30;
+    return;
+  }
   // (only over widely spread coefficients, where the engines' own relaxations were seen to
   // miss a ray: elsewhere their verdict on the relaxation stands, and a small model keeps
   // Clp's module unloaded)
@@ -278,7 +308,9 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // (GLPK's preprocessing rejected a model that holds exactly at an integer point): it
   // stands only when the other engine finds no point either.
   const bool doubt = r.status == 3 && r.code == 0 && wideSpread(p);
-  if (!doubt && (confirmPoint(p, s, r) || r.code == 2016)) return;
+  // A search that failed inside Cbc (its process ended on an assertion) is GLPK's to redo.
+  const bool failed = e == Engine::cbc && r.code == BRERR_INTERNAL;
+  if (!doubt && !failed && (confirmPoint(p, s, r) || r.code == 2016)) return;
   brmip::MipSettings again = s;
   if (s.seconds >= 0) again.seconds = std::max(0.0, s.seconds - r.last.seconds);
   brmip::MipResult second;
@@ -296,8 +328,39 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     r.last = second.last;  // the first verdict stands
     return;
   }
+  if (failed && second.status == 12 && second.x.empty() && !r.x.empty()) {
+    r.last = second.last;  // GLPK has nothing more: the point found before Cbc failed stands
+    confirmPoint(p, s, r);
+    return;
+  }
   r = std::move(second);
   confirmPoint(p, s, r);
+}
+
+// Settles a model left without a verdict that has a column nothing stops: any integer point
+// makes it unbounded, so a search for one (no objective, no hurdle) is all it needs; none
+// found proves it infeasible, and anything less leaves r as it was.
+void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
+                    brmip::MipResult& r) {
+  brmip::LinearProblem any = p;
+  std::fill(any.cost.begin(), any.cost.end(), 0.0);
+  brmip::MipSettings as = s;
+  as.hurdle = false;
+  brmip::MipResult found;
+  solveConfirmed(any, as, cb, found);
+  r.last.iterations += found.last.iterations;
+  r.last.nodes += found.last.nodes;
+  r.last.lps += found.last.lps;
+  if ((found.status == 1 || found.status == 5) && !found.x.empty()) {
+    r.status = 4;
+    r.code = 0;
+    r.x = std::move(found.x);
+    r.objective = objectiveAt(p, r.x);
+    r.bound = p.sense < 0 ? 1e30 : -1e30;
+  } else if (found.status == 3 && found.code == 0) {
+    r.status = 3;
+    r.code = 0;
+  }
 }
 
 }  // namespace
@@ -324,12 +387,11 @@ int solveMipLinear(BRmodel* m) {
     return call_back(m, BR_LOC_MIP);
   };
   brmip::MipResult r;
-  std::vector<int> runaway = runawayColumns(p);
   if (rowNoIntegerMeets(p)) {
     // no integer point: nothing to search
     r.status = 3;
     r.bound = p.sense < 0 ? -1e30 : 1e30;
-  } else if (!runaway.empty()) {
+  } else if (std::vector<int> runaway = runawayColumns(p); !runaway.empty()) {
     // Columns in no row that improve the objective without end make the model unbounded as
     // soon as the rest has an integer point: the rest, those columns costing nothing, is
     // solved first, and its verdict of infeasible stands for the model.
@@ -347,6 +409,8 @@ int solveMipLinear(BRmodel* m) {
     }
   } else {
     solveConfirmed(p, s, cb, r);
+    if (r.status == 12 && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL) && unstoppableColumn(p))
+      searchAnyPoint(p, s, cb, r);
   }
   ruleOutRay(p, r);
   storeMipResult(m, r.status, r.x, r.objective, r.bound);

@@ -80,7 +80,16 @@ void loadGlpk(glp_prob* g, const LinearProblem& p) {
   std::vector<int> ind;
   std::vector<double> val;
   for (int j = 0; j < p.ncols; j++) {
-    glp_set_col_bnds(g, j + 1, boundType(p.collb[j], p.colub[j]), p.collb[j], p.colub[j]);
+    double lo = p.collb[j], hi = p.colub[j];
+    // GLPK's search takes only whole bounds on an integer column: the whole numbers inside
+    // (a bound within rounding of one is that one). Bounds with none inside stay as they are,
+    // and GLPK then leaves the model to Cbc.
+    if (p.integer[j]) {
+      double l = lo > -1e30 ? std::ceil(lo - 1e-9 * std::max(1.0, std::fabs(lo))) : lo;
+      double h = hi < 1e30 ? std::floor(hi + 1e-9 * std::max(1.0, std::fabs(hi))) : hi;
+      if (l <= h) lo = l, hi = h;
+    }
+    glp_set_col_bnds(g, j + 1, boundType(lo, hi), lo, hi);
     glp_set_obj_coef(g, j + 1, p.cost[j]);
     if (p.integer[j]) glp_set_col_kind(g, j + 1, GLP_IV);
     // GLPK's arrays are 1-based: element 0 is unused.

@@ -31,9 +31,9 @@ void notAvailable(brmip::MipResult& r) {
 
 namespace brmip {
 
-// Cbc's solve, in its module.
+// Cbc's solve, in its module, run in a child process.
 void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback& cb, MipResult& r) {
-  if (const bresk::CbcEngine* e = bresk::cbcEngine()) return e->solve(p, s, cb, r);
+  if (const bresk::CbcEngine* e = bresk::cbcEngine()) return bresk::solveApart(e->solve, p, s, cb, r);
   bresk::notAvailable(r);
 }
 

@@ -18,9 +18,16 @@ struct GlpkEngine {
   decltype(&brmip::solveMipGlpk) solve;
 };
 // Cbc's branch-and-cut: libbresk_cbc.so, entry bresk_cbc_engine.
+using CbcSolve = decltype(&brmip::solveMipCbc);
 struct CbcEngine {
-  decltype(&brmip::solveMipCbc) solve;
+  CbcSolve solve;
 };
+
+// Runs solve (Cbc's search) in a child process, its progress relayed to cb and its result
+// read back, so that an assertion that aborts the engine ends only the child: r then has
+// status 12 and code BRERR_INTERNAL. Without a child (fork refused) it runs in the process.
+void solveApart(CbcSolve solve, const brmip::LinearProblem& p, const brmip::MipSettings& s,
+                const brmip::MipCallback& cb, brmip::MipResult& r);
 
 // Clp's linear solves and everything built on them: libbresk_clp.so, entry bresk_clp_engine.
 // The module's routines (their names differ from the library's dispatchers, which take them

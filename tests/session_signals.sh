@@ -38,8 +38,9 @@ mkfifo in
 pid=$!
 exec 3> in
 printf 'TAKE model.txt\nTERSE\nDIV div.txt\nLOOK 1\nGO\n' >&3
-# wait until the search is under way: four seconds of processor time (a sanitizer build generates slowly)
-cpu() { ps -o times= -p "$pid" 2>/dev/null | tr -d ' '; }
+# wait until the search is under way: four seconds of processor time (a sanitizer build
+# generates slowly), the program's and its child's (the integer search runs in one)
+cpu() { ps -o times= -p "$pid" --ppid "$pid" 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 for _ in $(seq 1 600); do
   [ "$(cpu)" -ge 4 ] 2>/dev/null && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended before the interrupt: $(cat err.txt)"
