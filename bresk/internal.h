@@ -460,6 +460,10 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
 // The columns in no row whose cost improves without a bound in that direction: with any
 // feasible point they make the model unbounded.
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense);
+// True when some column improves sense * c'x in a direction its bounds leave open and every
+// entry of it moves its row away from the row's finite bounds: from any point the column
+// runs on without end, so a model with a point is unbounded. One pass.
+bool lp_unstoppable_column(const LpArrays& a, double sense);
 // Whether Clp's presolve may run on the matrix without taking time that grows as the
 // square of a column's length.
 bool presolve_fits(const LpArrays& a);

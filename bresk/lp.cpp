@@ -462,6 +462,7 @@ int clp_solve_lp(BRmodel* m, int method) {
   // A stopped simplex leaves a point that is a solution only when it meets the rows.
   const bool feasible = s->status() != 1 && lp_point_feasible(a, r.x.data());
   int code;
+  bool unstoppable = false;
   map_status(*s, run, feasible, &r.status, &code);
   if (!confirmed) {
     r.status = BR_UNKNOWN;
@@ -472,6 +473,12 @@ int clp_solve_lp(BRmodel* m, int method) {
              (r.status == BR_OPTIMAL || r.status == BR_UNBOUNDED || r.status == BR_FEASIBLE)) {
     r.status = BR_UNBOUNDED;
     code = 0;
+  } else if (!quad && feasible && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE) &&
+             lp_unstoppable_column(a, m->sense)) {
+    // a tiny cost the tolerances took for none: the column is a ray from the point all the same
+    r.status = BR_UNBOUNDED;
+    code = 0;
+    unstoppable = true;
   }
   if (quad && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE || r.status == BR_UNKNOWN)) {
     // Clp's quadratic solver can stop "optimal" at a point pushed to its
@@ -489,7 +496,7 @@ int clp_solve_lp(BRmodel* m, int method) {
   r.solstatus = r.status;
   // An infeasible verdict is confirmed on the model's own rows and leaves the simplex's point
   // of the whole model, with or without presolve; an unbounded one after presolve leaves none.
-  if (presolve && r.status == BR_UNBOUNDED && runaway.empty()) {
+  if (presolve && r.status == BR_UNBOUNDED && runaway.empty() && !unstoppable) {
     r.solstatus = BR_UNLOADED;
     r.has_primal = r.has_dual = false;
   }

@@ -207,4 +207,19 @@ std::vector<int> lp_runaway_columns(const LpArrays& a, double sense) {
   return out;
 }
 
+bool lp_unstoppable_column(const LpArrays& a, double sense) {
+  const int n = static_cast<int>(a.collb.size());
+  for (int j = 0; j < n; ++j) {
+    const double c = sense * a.cost[j];
+    int dir = c < 0 && !finite(a.colub[j]) ? 1 : c > 0 && !finite(a.collb[j]) ? -1 : 0;
+    for (int k = a.colstart[j]; k < a.colstart[j + 1] && dir != 0; ++k) {
+      const double v = dir * a.value[k];
+      const int i = a.rowidx[k];
+      if ((v > 0 && finite(a.rowub[i])) || (v < 0 && finite(a.rowlb[i]))) dir = 0;
+    }
+    if (dir != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace bresk

@@ -127,6 +127,43 @@ TEST(BreskLpVerify, ColumnsInNoRowDecideWithTheRest) {
   }
 }
 
+// A column whose tiny cost improves without a bound, and whose every entry loosens its row,
+// is a ray from any point: the model is unbounded though the tolerances take the cost for
+// none (Clp called such a model optimal at x1 = 4). The same rows with the column capped, or
+// with one entry that tightens a row, keep their optimum.
+TEST(BreskLpVerify, ColumnNoRowStopsIsARayWhateverItsCost) {
+  const std::vector<std::pair<char, std::string>> rows = {{'L', "70 x0 * neg 7000000 x1 * - 28000000 +"},
+                                                          {'G', "9e-06 x0 * 7 x1 * + 27.9 -"},
+                                                          {'L', "0.05 x0 * 0.003 -"}};
+  Spec capped = spec(-1, 2, "7e-06 x1 *", rows);
+  capped.ub = {1e307, 10};
+  std::vector<std::pair<char, std::string>> tight = rows;
+  tight.push_back({'L', "x1 100 -"});
+  const struct {
+    const char* name;
+    Spec s;
+    int status;
+  } cases[] = {
+      {"max", spec(-1, 2, "7e-06 x1 *", rows), BR_UNBOUNDED},
+      {"min", spec(1, 2, "-7e-06 x1 *", rows), BR_UNBOUNDED},
+      {"capped", capped, BR_OPTIMAL},
+      {"a row stops it", spec(-1, 2, "7e-06 x1 *", tight), BR_OPTIMAL},
+  };
+  for (const auto& c : cases) {
+    for (int presolve : {0, 2}) {
+      for (int method : {0, 1, 2, 3}) {
+        SCOPED_TRACE(std::string(c.name) + " presolve " + std::to_string(presolve) + " method " +
+                     std::to_string(method));
+        Fixture f;
+        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, c.s, presolve, method));
+        int st = 0;
+        BRgetInfo(f.m, 1255, &st);
+        EXPECT_EQ(st, c.status);
+      }
+    }
+  }
+}
+
 // A simplex stopped by a limit or by the callback reports a feasible solution only at a
 // point that meets every row and bound; otherwise there is no solution.
 TEST(BreskLpVerify, StoppedSimplexReportsOnlyAPointThatMeetsTheRows) {
