@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <span>
 #include <vector>
 
 class ClpSimplex;
@@ -462,8 +463,12 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense);
 // True when some column improves sense * c'x in a direction its bounds leave open and every
 // entry of it moves its row away from the row's finite bounds: from any point the column
-// runs on without end, so a model with a point is unbounded. One pass.
-bool lp_unstoppable_column(const LpArrays& a, double sense);
+// runs on without end (whole step by whole step), so a model with a point is unbounded. The
+// matrix column-wise, bounds infinite at +-1e30 or beyond; one pass.
+bool unstoppable_column(std::span<const int> start, std::span<const int> index, std::span<const double> value,
+                        std::span<const double> collb, std::span<const double> colub,
+                        std::span<const double> cost, std::span<const double> rowlb,
+                        std::span<const double> rowub, double sense);
 // Whether Clp's presolve may run on the matrix without taking time that grows as the
 // square of a column's length.
 bool presolve_fits(const LpArrays& a);

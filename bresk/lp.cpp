@@ -474,7 +474,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     r.status = BR_UNBOUNDED;
     code = 0;
   } else if (!quad && feasible && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE) &&
-             lp_unstoppable_column(a, m->sense)) {
+             unstoppable_column(a.colstart, a.rowidx, a.value, a.collb, a.colub, a.cost, a.rowlb, a.rowub, m->sense)) {
     // a tiny cost the tolerances took for none: the column is a ray from the point all the same
     r.status = BR_UNBOUNDED;
     code = 0;

@@ -207,15 +207,17 @@ std::vector<int> lp_runaway_columns(const LpArrays& a, double sense) {
   return out;
 }
 
-bool lp_unstoppable_column(const LpArrays& a, double sense) {
-  const int n = static_cast<int>(a.collb.size());
-  for (int j = 0; j < n; ++j) {
-    const double c = sense * a.cost[j];
-    int dir = c < 0 && !finite(a.colub[j]) ? 1 : c > 0 && !finite(a.collb[j]) ? -1 : 0;
-    for (int k = a.colstart[j]; k < a.colstart[j + 1] && dir != 0; ++k) {
-      const double v = dir * a.value[k];
-      const int i = a.rowidx[k];
-      if ((v > 0 && finite(a.rowub[i])) || (v < 0 && finite(a.rowlb[i]))) dir = 0;
+bool unstoppable_column(std::span<const int> start, std::span<const int> index, std::span<const double> value,
+                        std::span<const double> collb, std::span<const double> colub,
+                        std::span<const double> cost, std::span<const double> rowlb,
+                        std::span<const double> rowub, double sense) {
+  for (size_t j = 0; j < cost.size(); ++j) {
+    const double c = sense * cost[j];
+    int dir = c < 0 && !finite(colub[j]) ? 1 : c > 0 && !finite(collb[j]) ? -1 : 0;
+    for (int k = start[j]; k < start[j + 1] && dir != 0; ++k) {
+      const double v = dir * value[k];
+      const int i = index[k];
+      if ((v > 0 && finite(rowub[i])) || (v < 0 && finite(rowlb[i]))) dir = 0;
     }
     if (dir != 0) return true;
   }

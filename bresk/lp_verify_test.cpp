@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,23 @@ void load_and_solve(Fixture& f, const Spec& s, int presolve, int method) {
   ASSERT_EQ(BRsetModelIntParameter(f.m, 28, presolve), 0);
   ASSERT_EQ(brtest::load(f.m, s), 0);
   ASSERT_EQ(BRoptimize(f.m, method), 0);
+}
+
+// Solves s afresh under each presolve setting and each method, the run named in the trace,
+// and hands the fixture and the model status (information item 1255) to check.
+template <class Check>
+void each_run(const std::string& name, const Spec& s, std::initializer_list<int> presolves,
+              std::initializer_list<int> methods, Check check) {
+  for (int presolve : presolves) {
+    for (int method : methods) {
+      SCOPED_TRACE(name + " presolve " + std::to_string(presolve) + " method " + std::to_string(method));
+      Fixture f;
+      ASSERT_NO_FATAL_FAILURE(load_and_solve(f, s, presolve, method));
+      int st = 0;
+      BRgetInfo(f.m, 1255, &st);
+      check(f, st);
+    }
+  }
 }
 
 // A ray proves what it claims only against the data it is checked with, in either sign.
@@ -104,26 +122,18 @@ TEST(BreskLpVerify, ColumnsInNoRowDecideWithTheRest) {
       {"capped", capped, BR_OPTIMAL},
   };
   for (const Case& c : cases) {
-    for (int presolve : {0, 2}) {
-      for (int method : {0, 1, 2}) {
-        SCOPED_TRACE(std::string(c.name) + " presolve " + std::to_string(presolve) + " method " +
-                     std::to_string(method));
-        Fixture f;
-        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, c.s, presolve, method));
-        int st = 0;
-        BRgetInfo(f.m, 1255, &st);
-        EXPECT_EQ(st, c.status);
-        std::vector<double> x(3);
-        if (c.status != BR_INFEASIBLE && BRgetPrimalSolution(f.m, x.data()) == 0) {
-          EXPECT_NEAR(2 * x[1] - 5 * x[2], 10, 1e-7);
-        }
-        if (c.status == BR_OPTIMAL) {
-          double z = 0;
-          BRgetInfo(f.m, 1251, &z);
-          EXPECT_NEAR(z, 4, 1e-9);
-        }
+    each_run(c.name, c.s, {0, 2}, {0, 1, 2}, [&](Fixture& f, int st) {
+      EXPECT_EQ(st, c.status);
+      std::vector<double> x(3);
+      if (c.status != BR_INFEASIBLE && BRgetPrimalSolution(f.m, x.data()) == 0) {
+        EXPECT_NEAR(2 * x[1] - 5 * x[2], 10, 1e-7);
       }
-    }
+      if (c.status == BR_OPTIMAL) {
+        double z = 0;
+        BRgetInfo(f.m, 1251, &z);
+        EXPECT_NEAR(z, 4, 1e-9);
+      }
+    });
   }
 }
 
@@ -149,19 +159,8 @@ TEST(BreskLpVerify, ColumnNoRowStopsIsARayWhateverItsCost) {
       {"capped", capped, BR_OPTIMAL},
       {"a row stops it", spec(-1, 2, "7e-06 x1 *", tight), BR_OPTIMAL},
   };
-  for (const auto& c : cases) {
-    for (int presolve : {0, 2}) {
-      for (int method : {0, 1, 2, 3}) {
-        SCOPED_TRACE(std::string(c.name) + " presolve " + std::to_string(presolve) + " method " +
-                     std::to_string(method));
-        Fixture f;
-        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, c.s, presolve, method));
-        int st = 0;
-        BRgetInfo(f.m, 1255, &st);
-        EXPECT_EQ(st, c.status);
-      }
-    }
-  }
+  for (const auto& c : cases)
+    each_run(c.name, c.s, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, c.status); });
 }
 
 // A simplex stopped by a limit or by the callback reports a feasible solution only at a
@@ -288,22 +287,15 @@ TEST(BreskLpVerify, InfeasibleVerdictConfirmedWhateverPathTheSolveTook) {
   for (const auto& [name, optimum] : problems) {
     const Spec s = netlib_cut(name, optimum);
     ASSERT_GT(s.nvars, 0) << name;
-    for (int presolve : {2, 0}) {
-      for (int method : {0, 1}) {
-        SCOPED_TRACE(std::string(name) + " presolve " + std::to_string(presolve) + " method " +
-                     std::to_string(method));
-        Fixture f;
-        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, s, presolve, method));
-        int st = 0, sst = 0;
-        BRgetInfo(f.m, 1255, &st);
-        BRgetSolutionStatus(f.m, &sst);
-        EXPECT_EQ(st, BR_INFEASIBLE);
-        EXPECT_EQ(sst, BR_INFEASIBLE);
-        std::vector<double> x(s.nvars), y(s.rows.size());
-        EXPECT_EQ(BRgetPrimalSolution(f.m, x.data()), 0);
-        EXPECT_EQ(BRgetDualSolution(f.m, y.data()), 0);
-      }
-    }
+    each_run(name, s, {2, 0}, {0, 1}, [&](Fixture& f, int st) {
+      int sst = 0;
+      BRgetSolutionStatus(f.m, &sst);
+      EXPECT_EQ(st, BR_INFEASIBLE);
+      EXPECT_EQ(sst, BR_INFEASIBLE);
+      std::vector<double> x(s.nvars), y(s.rows.size());
+      EXPECT_EQ(BRgetPrimalSolution(f.m, x.data()), 0);
+      EXPECT_EQ(BRgetDualSolution(f.m, y.data()), 0);
+    });
   }
 }
 
@@ -336,19 +328,12 @@ TEST(BreskLpVerify, RowTheBoundsCannotMeetIsTheCertificate) {
     const std::vector<double> ray = bresk::lp_row_certificate(a);
     ASSERT_FALSE(ray.empty()) << c.name;
     EXPECT_TRUE(lp_farkas_holds(a, ray.data())) << c.name;
-    for (int presolve : {0, 2}) {
-      for (int method : {0, 1, 2, 3}) {
-        SCOPED_TRACE(std::string(c.name) + " presolve " + std::to_string(presolve) + " method " +
-                     std::to_string(method));
-        Fixture f;
-        ASSERT_NO_FATAL_FAILURE(load_and_solve(f, c.s, presolve, method));
-        int st = 0, sst = 0;
-        BRgetInfo(f.m, 1255, &st);
-        BRgetSolutionStatus(f.m, &sst);
-        EXPECT_EQ(st, BR_INFEASIBLE);
-        EXPECT_EQ(sst, BR_INFEASIBLE);
-      }
-    }
+    each_run(c.name, c.s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      int sst = 0;
+      BRgetSolutionStatus(f.m, &sst);
+      EXPECT_EQ(st, BR_INFEASIBLE);
+      EXPECT_EQ(sst, BR_INFEASIBLE);
+    });
   }
   // a row the bounds can meet is no certificate, nor one that meets them only with a
   // column without end

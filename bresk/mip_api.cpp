@@ -249,22 +249,10 @@ std::vector<int> runawayColumns(const brmip::LinearProblem& p) {
   return out;
 }
 
-// True when some column's cost improves the objective in a direction its bounds leave open and
-// no row stops it: each entry moves its row away from its finite bounds (one with only
-// negative entries in <= rows). From any point of the model such a column runs on without
-// end, whole step by whole step.
+// True when some column improves the objective without end from any point (see
+// unstoppable_column).
 bool unstoppableColumn(const brmip::LinearProblem& p) {
-  for (int j = 0; j < p.ncols; j++) {
-    double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
-    int dir = c < 0 && p.colub[j] >= 1e30 ? 1 : c > 0 && p.collb[j] <= -1e30 ? -1 : 0;
-    for (int k = p.start[j]; k < p.start[j + 1] && dir != 0; k++) {
-      const double a = dir * p.value[k];
-      const int i = p.index[k];
-      if ((a > 0 && p.rowub[i] < 1e30) || (a < 0 && p.rowlb[i] > -1e30)) dir = 0;
-    }
-    if (dir != 0) return true;
-  }
-  return false;
+  return unstoppable_column(p.start, p.index, p.value, p.collb, p.colub, p.cost, p.rowlb, p.rowub, p.sense);
 }
 
 // True when some column's cost improves the objective in a direction its bounds leave open:
