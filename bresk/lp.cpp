@@ -194,16 +194,19 @@ bool optimum_holds(ClpSimplex& s, const LpArrays& a, double sense) {
 
 // Solves again an optimum that does not hold on the model's own arrays (a wide range of
 // coefficients can hide a wrong-signed price or a violated row under the scaled
-// tolerances): unscaled, unperturbed and with a tight dual tolerance, from where the
-// simplex stands with the other simplex, then from the slack basis with the first one. True when the outcome then holds, whatever the
-// verdict; `confirmed` tells whether a verdict other than an optimum was confirmed.
+// tolerances): unperturbed and with a tight dual tolerance, unscaled from where the simplex
+// stands with the other simplex, then unscaled from the slack basis with the first one, then
+// scaled from the slack basis with the other one (a cost of 7e-6 beside a row of 7e6 shows
+// only there to the primal simplex). True when the outcome then holds, whatever the verdict;
+// `confirmed` tells whether a verdict other than an optimum was confirmed.
 bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method, bool& confirmed) {
   s.scaling(0);
   s.setPerturbation(100);
   s.setDualTolerance(1e-10);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) s.allSlackBasis(true);
-    const bool dual = (method == 1) == (attempt == 0);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt >= 1) s.allSlackBasis(true);
+    if (attempt == 2) s.scaling(3);
+    const bool dual = (method == 1) == (attempt != 1);
     if (dual) s.dual();
     else s.primal();
     confirmed = confirm_verdict(s, a, sense);
@@ -466,6 +469,13 @@ int clp_solve_lp(BRmodel* m, int method) {
   map_status(*s, run, feasible, &r.status, &code);
   if (!confirmed) {
     r.status = BR_UNKNOWN;
+  } else if (!quad && feasible && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE) &&
+             unstoppable_column(a.colstart, a.rowidx, a.value, a.collb, a.colub, a.cost, a.rowlb, a.rowub, m->sense)) {
+    // a tiny cost the tolerances took for none: the column is a ray from the point all the
+    // same, whether or not the prices proved the point optimal
+    r.status = BR_UNBOUNDED;
+    code = 0;
+    unstoppable = true;
   } else if (!proven && r.status == BR_OPTIMAL) {
     // a point no price proves optimal is a feasible point at best
     r.status = feasible ? BR_FEASIBLE : BR_UNKNOWN;
@@ -473,12 +483,6 @@ int clp_solve_lp(BRmodel* m, int method) {
              (r.status == BR_OPTIMAL || r.status == BR_UNBOUNDED || r.status == BR_FEASIBLE)) {
     r.status = BR_UNBOUNDED;
     code = 0;
-  } else if (!quad && feasible && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE) &&
-             unstoppable_column(a.colstart, a.rowidx, a.value, a.collb, a.colub, a.cost, a.rowlb, a.rowub, m->sense)) {
-    // a tiny cost the tolerances took for none: the column is a ray from the point all the same
-    r.status = BR_UNBOUNDED;
-    code = 0;
-    unstoppable = true;
   }
   if (quad && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE || r.status == BR_UNKNOWN)) {
     // Clp's quadratic solver can stop "optimal" at a point pushed to its

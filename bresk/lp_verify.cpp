@@ -145,18 +145,29 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
     if (!std::isfinite(y[i])) return false;
     ymag = std::max(ymag, std::fabs(y[i]));
   }
-  for (int j = 0; j < n; ++j) {
-    double d = a.cost[j], mag = std::fabs(a.cost[j]);
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const int i = a.rowidx[p];
-      d -= a.value[p] * y[i];
-      mag += std::fabs(a.value[p] * y[i]);
-      act[i] += a.value[p] * x[j];
-    }
-    if (!holds(sense * d, x[j], a.collb[j], a.colub[j], mag)) return false;
-  }
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) act[a.rowidx[p]] += a.value[p] * x[j];
   for (int i = 0; i < nr; ++i)
     if (!holds(sense * y[i], act[i], a.rowlb[i], a.rowub[i], ymag)) return false;
+  // The reduced costs are taken twice: from the prices as they stand, and from the prices
+  // with every one that its row's place does not allow set to none. A price the row check
+  // passes as small can still move a reduced cost by much through a large coefficient
+  // (2e-10 of the wrong sign on a row of coefficient 5000 hides a cost of 1e-6); only
+  // prices of the right signs prove the point optimal.
+  std::vector<double> kept(y, y + nr);
+  for (int i = 0; i < nr; ++i) {
+    const double p = sense * kept[i];
+    if ((p > 0 && !at(act[i], a.rowlb[i])) || (p < 0 && !at(act[i], a.rowub[i]))) kept[i] = 0.0;
+  }
+  for (const double* price : {y, static_cast<const double*>(kept.data())})
+    for (int j = 0; j < n; ++j) {
+      double d = a.cost[j], mag = std::fabs(a.cost[j]);
+      for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+        d -= a.value[p] * price[a.rowidx[p]];
+        mag += std::fabs(a.value[p] * price[a.rowidx[p]]);
+      }
+      if (!holds(sense * d, x[j], a.collb[j], a.colub[j], mag)) return false;
+    }
   return true;
 }
 

@@ -140,7 +140,8 @@ TEST(BreskLpVerify, ColumnsInNoRowDecideWithTheRest) {
 // A column whose tiny cost improves without a bound, and whose every entry loosens its row,
 // is a ray from any point: the model is unbounded though the tolerances take the cost for
 // none (Clp called such a model optimal at x1 = 4). The same rows with the column capped, or
-// with one entry that tightens a row, keep their optimum.
+// with one entry that tightens a row, have their optimum at the cap (the primal simplex
+// stopped at x1 = 4 there too, and its prices passed for a proof).
 TEST(BreskLpVerify, ColumnNoRowStopsIsARayWhateverItsCost) {
   const std::vector<std::pair<char, std::string>> rows = {{'L', "70 x0 * neg 7000000 x1 * - 28000000 +"},
                                                           {'G', "9e-06 x0 * 7 x1 * + 27.9 -"},
@@ -160,7 +161,38 @@ TEST(BreskLpVerify, ColumnNoRowStopsIsARayWhateverItsCost) {
       {"a row stops it", spec(-1, 2, "7e-06 x1 *", tight), BR_OPTIMAL},
   };
   for (const auto& c : cases)
-    each_run(c.name, c.s, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, c.status); });
+    each_run(c.name, c.s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      EXPECT_EQ(st, c.status);
+      if (c.status == BR_OPTIMAL) {
+        double z = 0;
+        BRgetInfo(f.m, 1251, &z);
+        EXPECT_NEAR(z, c.s.ub.size() == 2 ? 7e-5 : 7e-4, 1e-12);
+      }
+    });
+}
+
+// A tiny cost beside large coefficients, on a column that rows of equality carry along with
+// another: x1 = x2 + 5 for any x2 >= 1, and -1e-6 x1 falls without end. Clp called it
+// optimal at x1 = 6, its price of 2e-10 on the last row of the wrong sign (within the
+// tolerance of a price, but 1e-6 through the coefficient 5000). With x2 capped at 10 the
+// optimum is at the cap.
+TEST(BreskLpVerify, ATinyCostBesideLargeCoefficientsIsNoOptimum) {
+  const std::vector<std::pair<char, std::string>> rows = {
+      {'E', "8000000 x1 * 8000000 x0 * - 40000000 +"},
+      {'G', "5500000 x1 * 5499999.99 -"},
+      {'E', "700 x1 * neg 700 x0 * + 3500 -"},
+      {'L', "5000 x0 * neg 4e-05 x1 * - 30000.00004 +"}};
+  Spec open = spec(1, 2, "1e-06 x0 * neg", rows);
+  open.lb = {0, 1};
+  Spec capped = open;
+  capped.ub = {1e307, 10};
+  each_run("open", open, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, BR_UNBOUNDED); });
+  each_run("capped", capped, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+    EXPECT_EQ(st, BR_OPTIMAL);
+    double z = 0;
+    BRgetInfo(f.m, 1251, &z);
+    EXPECT_NEAR(z, -1.5e-5, 1e-12);
+  });
 }
 
 // A simplex stopped by a limit or by the callback reports a feasible solution only at a
@@ -369,6 +401,16 @@ TEST(BreskLpVerify, PricesProveAnOptimumOnlyWithTheirSigns) {
       {"maximising, the optimum", -1, {2, 0}, {-1}, true},
       {"maximising, the wrong sign", -1, {2, 0}, {1}, false},
   };
+  // min -1e-6 x0 with -5000 x0 <= -30000 at x0 = 6: a price of 2e-10 of the wrong sign passes
+  // as small, yet it makes up the whole reduced cost; no price of the right sign holds
+  {
+    Fixture f;
+    ASSERT_EQ(brtest::load(f.m, spec(1, 1, "1e-06 x0 * neg", {{'L', "5000 x0 * neg 30000 +"}})), 0);
+    LpArrays a;
+    lp_arrays(f.m, a);
+    const double x[] = {6};
+    for (double y : {2e-10, -2e-10, 0.0}) EXPECT_FALSE(lp_duals_hold(a, x, &y, 1)) << y;
+  }
   for (const Case& c : cases) {
     Fixture f;
     // sense * (x0 + x1) over x0 + x1 >= 2, x >= 0
