@@ -217,6 +217,59 @@ bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method,
   return false;
 }
 
+// A direction that lowers sense * c'x without end from any point of the model, checked
+// against the arrays (lp_unbounded_ray_holds); empty when none is found. It is the optimum of
+// the model's cone: each column within [-1, 1] and held at 0 on the side of a finite bound,
+// each row's activity held at 0 on the side of a finite bound, the costs of the columns
+// left free scaled to a largest of 1, so that a cost of 7e-6 beside coefficients of 1e7
+// is no longer below the tolerances that hid it in the model itself.
+std::vector<double> improving_ray(const LpArrays& a, double sense) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  auto fin = [](double v) { return v > -1e30 && v < 1e30; };
+  std::vector<double> lo(n), up(n), cost(n, 0.0), rlo(nr), rup(nr);
+  double cmax = 0.0;
+  for (int j = 0; j < n; ++j) {
+    lo[j] = fin(a.collb[j]) ? 0.0 : -1.0;
+    up[j] = fin(a.colub[j]) ? 0.0 : 1.0;
+    if (lo[j] < up[j]) cmax = std::max(cmax, std::fabs(a.cost[j]));
+  }
+  if (!(cmax > 0.0)) return {};
+  for (int j = 0; j < n; ++j)
+    if (lo[j] < up[j]) cost[j] = sense * a.cost[j] / cmax;
+  for (int i = 0; i < nr; ++i) {
+    rlo[i] = fin(a.rowlb[i]) ? 0.0 : -COIN_DBL_MAX;
+    rup[i] = fin(a.rowub[i]) ? 0.0 : COIN_DBL_MAX;
+  }
+  ClpSimplex q;
+  q.passInMessageHandler(quiet_handler());
+  q.setLogLevel(0);
+  q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), lo.data(), up.data(), cost.data(),
+                rlo.data(), rup.data());
+  q.setDualTolerance(1e-10);
+  q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
+  q.dual();
+  if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
+  std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
+  return lp_unbounded_ray_holds(a, d.data(), sense) ? d : std::vector<double>{};
+}
+
+// A point of the model's rows and bounds from the question of feasibility alone (no costs,
+// the dual simplex from the slack basis), checked against the arrays; empty when none.
+std::vector<double> any_point(const LpArrays& a) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  const std::vector<double> none(n, 0.0);
+  ClpSimplex q;
+  q.passInMessageHandler(quiet_handler());
+  q.setLogLevel(0);
+  q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), a.collb.data(), a.colub.data(),
+                none.data(), a.rowlb.data(), a.rowub.data());
+  q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
+  q.dual();
+  if (q.status() != 0) return {};
+  std::vector<double> x(q.primalColumnSolution(), q.primalColumnSolution() + n);
+  return lp_point_feasible(a, x.data()) ? x : std::vector<double>{};
+}
+
 // The most rows any one column meets.  The barrier's normal equations hold a dense block of
 // that order, factorised at every iteration: a column in k rows costs k*k/2 words of factor
 // and k^3/3 operations per step, and Clp's barrier sizes that factor in 32 bits.
@@ -467,12 +520,36 @@ int clp_solve_lp(BRmodel* m, int method) {
   int code;
   bool unstoppable = false;
   map_status(*s, run, feasible, &r.status, &code);
-  if (!confirmed) {
+  if (!confirmed && !quad && !improving_ray(a, m->sense).empty()) {
+    // no verdict of the simplex held, but a direction lowers the objective without end:
+    // with any point of the model that is unboundedness, proven by the two
+    std::vector<double> p = feasible ? r.x : any_point(a);
+    if (p.empty()) {
+      r.status = BR_UNKNOWN;
+    } else {
+      r.x = p;
+      std::vector<double> row(nr, 0.0);
+      for (int j = 0; j < n; ++j)
+        for (int k = a.colstart[j]; k < a.colstart[j + 1]; ++k) row[a.rowidx[k]] += a.value[k] * p[j];
+      for (int i = 0; i < nr; ++i) r.slack[i] = -m->rows[i].constant - row[i];
+      if (!eval_row(m, -1, r.x.data(), &r.obj)) r.obj = 0.0;
+      r.bound = r.obj;
+      r.status = BR_UNBOUNDED;
+      code = 0;
+      unstoppable = true;
+    }
+  } else if (!confirmed) {
     r.status = BR_UNKNOWN;
   } else if (!quad && feasible && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE) &&
              unstoppable_column(a.colstart, a.rowidx, a.value, a.collb, a.colub, a.cost, a.rowlb, a.rowub, m->sense)) {
     // a tiny cost the tolerances took for none: the column is a ray from the point all the
     // same, whether or not the prices proved the point optimal
+    r.status = BR_UNBOUNDED;
+    code = 0;
+    unstoppable = true;
+  } else if (!proven && r.status == BR_OPTIMAL && feasible && !quad && !improving_ray(a, m->sense).empty()) {
+    // no price proves the point optimal, and a direction from it lowers the objective
+    // without end: the point and the direction prove the model unbounded
     r.status = BR_UNBOUNDED;
     code = 0;
     unstoppable = true;

@@ -195,6 +195,39 @@ TEST(BreskLpVerify, ATinyCostBesideLargeCoefficientsIsNoOptimum) {
   });
 }
 
+// Unbounded along a direction of two columns with a cost of 7e-6 beside coefficients of up to
+// 9.5e6 (x1 and x5 together): the simplex called it optimal (its prices then failed the
+// check, and the model came out "feasible"), the primal simplex and the barrier gave no
+// verdict at all. The cone of the model, its costs scaled, finds the direction; checked,
+// it proves the model unbounded from any of its points. A second model, unbounded along
+// x0 = x2 with a cost of 1e-4, gave no verdict under the barrier.
+TEST(BreskLpVerify, ARayOfSeveralColumnsSettlesWhatThePricesLeaveOpen) {
+  const std::string r1 = "0.7 x0 * neg 0.0065 x1 * - 3e-05 x2 * - 0.065 x3 * + 9500000 x5 * + ";
+  const std::string r3 = "0.3 x0 * neg 900000 x1 * + 2e-06 x2 * - 80 x5 * + ";
+  Spec two = spec(1, 6, "7e-06 x1 * neg 9 x4 * -",
+                  {{'G', r1 + "75999997.27812 -"},
+                   {'G', r1 + "75999997.27812 -"},
+                   {'G', r3 + "7200638.800008 -"},
+                   {'G', r3 + "7200638.770008 -"},
+                   {'L', "7000000 x3 * 5 x5 * - 14002960 -"},
+                   {'E', "2500 x0 * 0.0002 x3 * - 0.0004 x4 * - 9999.9992 -"}});
+  two.lb = {0, 0, -1e307, 1, -1, 0};
+  two.ub = {1e307, 1e307, 1e307, 9, 5, 1e307};
+  Spec along = spec(1, 3, "0.0001 x2 * neg",
+                    {{'G', "0.35 x2 * 1.05 -"}, {'E', "90 x0 * 0.0004 x1 * + 90 x2 * - 0.00279999999997926 -"}});
+  for (const auto& [name, s] : {std::pair<const char*, Spec>{"two columns", two}, {"along", along}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      EXPECT_EQ(st, BR_UNBOUNDED);
+      // the point kept beside the verdict meets the rows
+      std::vector<double> x(s.nvars);
+      if (BRgetPrimalSolution(f.m, x.data()) == 0) {
+        LpArrays a;
+        lp_arrays(f.m, a);
+        EXPECT_TRUE(lp_point_feasible(a, x.data()));
+      }
+    });
+}
+
 // A simplex stopped by a limit or by the callback reports a feasible solution only at a
 // point that meets every row and bound; otherwise there is no solution.
 TEST(BreskLpVerify, StoppedSimplexReportsOnlyAPointThatMeetsTheRows) {
