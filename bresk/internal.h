@@ -458,6 +458,10 @@ bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense);
 // allows, and is zero where x is strictly inside its bounds, within a tolerance relative
 // to the terms that make it.
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense);
+// A direction that lowers sense * c'x without end from any point of the model, found by Clp
+// on the model's cone with its costs scaled and checked against the arrays
+// (lp_unbounded_ray_holds); empty when there is none. In Clp's module.
+std::vector<double> lp_improving_ray(const LpArrays& a, double sense);
 // The columns in no row whose cost improves without a bound in that direction: with any
 // feasible point they make the model unbounded.
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense);

@@ -217,42 +217,6 @@ bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method,
   return false;
 }
 
-// A direction that lowers sense * c'x without end from any point of the model, checked
-// against the arrays (lp_unbounded_ray_holds); empty when none is found. It is the optimum of
-// the model's cone: each column within [-1, 1] and held at 0 on the side of a finite bound,
-// each row's activity held at 0 on the side of a finite bound, the costs of the columns
-// left free scaled to a largest of 1, so that a cost of 7e-6 beside coefficients of 1e7
-// is no longer below the tolerances that hid it in the model itself.
-std::vector<double> improving_ray(const LpArrays& a, double sense) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  auto fin = [](double v) { return v > -1e30 && v < 1e30; };
-  std::vector<double> lo(n), up(n), cost(n, 0.0), rlo(nr), rup(nr);
-  double cmax = 0.0;
-  for (int j = 0; j < n; ++j) {
-    lo[j] = fin(a.collb[j]) ? 0.0 : -1.0;
-    up[j] = fin(a.colub[j]) ? 0.0 : 1.0;
-    if (lo[j] < up[j]) cmax = std::max(cmax, std::fabs(a.cost[j]));
-  }
-  if (!(cmax > 0.0)) return {};
-  for (int j = 0; j < n; ++j)
-    if (lo[j] < up[j]) cost[j] = sense * a.cost[j] / cmax;
-  for (int i = 0; i < nr; ++i) {
-    rlo[i] = fin(a.rowlb[i]) ? 0.0 : -COIN_DBL_MAX;
-    rup[i] = fin(a.rowub[i]) ? 0.0 : COIN_DBL_MAX;
-  }
-  ClpSimplex q;
-  q.passInMessageHandler(quiet_handler());
-  q.setLogLevel(0);
-  q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), lo.data(), up.data(), cost.data(),
-                rlo.data(), rup.data());
-  q.setDualTolerance(1e-10);
-  q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
-  q.dual();
-  if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
-  std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
-  return lp_unbounded_ray_holds(a, d.data(), sense) ? d : std::vector<double>{};
-}
-
 // A point of the model's rows and bounds from the question of feasibility alone (no costs,
 // the dual simplex from the slack basis), checked against the arrays; empty when none.
 std::vector<double> any_point(const LpArrays& a) {
@@ -322,6 +286,43 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 }
 
 } // namespace
+
+// The model's cone: each column within [-1, 1] and held at 0 on the side of a finite bound,
+// each row's activity held at 0 on the side of a finite bound, the costs of the columns left
+// free scaled to a largest of 1, so that a cost of 7e-6 beside coefficients of 1e7 is no
+// longer below the tolerances that hid it in the model itself.
+std::vector<double> lp_improving_ray(const LpArrays& a, double sense) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  auto fin = [](double v) { return v > -1e30 && v < 1e30; };
+  std::vector<double> lo(n), up(n), cost(n, 0.0), rlo(nr), rup(nr);
+  double cmax = 0.0;
+  bool improves = false;  // without a column whose cost improves in an open direction the cone's optimum is 0
+  for (int j = 0; j < n; ++j) {
+    lo[j] = fin(a.collb[j]) ? 0.0 : -1.0;
+    up[j] = fin(a.colub[j]) ? 0.0 : 1.0;
+    if (lo[j] < up[j]) cmax = std::max(cmax, std::fabs(a.cost[j]));
+    const double c = sense * a.cost[j];
+    improves = improves || (c < 0 && up[j] > 0) || (c > 0 && lo[j] < 0);
+  }
+  if (!improves || !(cmax > 0.0)) return {};
+  for (int j = 0; j < n; ++j)
+    if (lo[j] < up[j]) cost[j] = sense * a.cost[j] / cmax;
+  for (int i = 0; i < nr; ++i) {
+    rlo[i] = fin(a.rowlb[i]) ? 0.0 : -COIN_DBL_MAX;
+    rup[i] = fin(a.rowub[i]) ? 0.0 : COIN_DBL_MAX;
+  }
+  ClpSimplex q;
+  q.passInMessageHandler(quiet_handler());
+  q.setLogLevel(0);
+  q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), lo.data(), up.data(), cost.data(),
+                rlo.data(), rup.data());
+  q.setDualTolerance(1e-10);
+  q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
+  q.dual();
+  if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
+  std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
+  return lp_unbounded_ray_holds(a, d.data(), sense) ? d : std::vector<double>{};
+}
 
 int clp_solve_lp(BRmodel* m, int method) {
   const int n = m->nvars, nr = m->ncons;
@@ -520,7 +521,7 @@ int clp_solve_lp(BRmodel* m, int method) {
   int code;
   bool unstoppable = false;
   map_status(*s, run, feasible, &r.status, &code);
-  if (!confirmed && !quad && !improving_ray(a, m->sense).empty()) {
+  if (!confirmed && !quad && !lp_improving_ray(a, m->sense).empty()) {
     // no verdict of the simplex held, but a direction lowers the objective without end:
     // with any point of the model that is unboundedness, proven by the two
     std::vector<double> p = feasible ? r.x : any_point(a);
@@ -547,7 +548,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     r.status = BR_UNBOUNDED;
     code = 0;
     unstoppable = true;
-  } else if (!proven && r.status == BR_OPTIMAL && feasible && !quad && !improving_ray(a, m->sense).empty()) {
+  } else if (!proven && r.status == BR_OPTIMAL && feasible && !quad && !lp_improving_ray(a, m->sense).empty()) {
     // no price proves the point optimal, and a direction from it lowers the objective
     // without end: the point and the direction prove the model unbounded
     r.status = BR_UNBOUNDED;

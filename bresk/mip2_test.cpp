@@ -472,6 +472,28 @@ TEST_F(MipTest, UnboundedRelaxations) {
   }
 }
 
+// A cost of 2e-6 beside one of 300: x0 = x2 with x2 integer falls without end by 2e-6 a step,
+// yet the engines called the model optimal at x0 = x2 = 0. The relaxation's cone, its costs
+// scaled, shows the ray; with x2 capped at 5 the optimum is at the cap.
+TEST_F(MipTest, ATinyCostKeepsItsRay) {
+  for (double cap : {1e30, 5.0}) {
+    SCOPED_TRACE(cap);
+    Model s;
+    s.n = 3;
+    s.types = "CCI";
+    s.obj = "2e-06 x0 * neg 300 x1 * +";
+    s.rows = {{'E', "0.5 x1 * neg 0.5 -"},
+              {'E', "8.5 x0 * 8.5 x2 * -"},
+              {'L', "0.05 x1 * neg 0.05 -"},
+              {'G', "0.08 x0 * 0.003 x1 * - 45 x2 * + 639.357 +"}};
+    s.lb = {0, -6, 0};
+    s.ub = {1e30, 6, cap};
+    ASSERT_EQ(br2::load(m, s), 0);
+    ASSERT_EQ(BRsolveMIP(m), 0);
+    EXPECT_EQ(status(), cap < 1e30 ? 1 : 4);
+  }
+}
+
 // A verdict of infeasible from Cbc stands only once confirmed: a column that improves without
 // end makes a feasible integer model unbounded, whether it has row entries or none, and a
 // model without an integer point stays infeasible.

@@ -265,6 +265,22 @@ bool openImprovingColumn(const brmip::LinearProblem& p) {
   return false;
 }
 
+// True when some column's cost improves the objective in a direction its bounds leave open
+// and is small beside the largest cost or the column's largest entry (at most 1e-4 of
+// either): the engines' tolerances can take such a cost for none, and with it a ray.
+bool tinyOpenCost(const brmip::LinearProblem& p) {
+  double cmax = 1.0;
+  for (int j = 0; j < p.ncols; j++) cmax = std::max(cmax, std::fabs(p.cost[j]));
+  for (int j = 0; j < p.ncols; j++) {
+    const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
+    if (!((c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30))) continue;
+    double big = cmax;
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) big = std::max(big, std::fabs(p.value[k]));
+    if (std::fabs(c) <= 1e-4 * big) return true;
+  }
+  return false;
+}
+
 // An integer point and an improving ray of the relaxation make the model unbounded (its data
 // are rational, so the ray's integer multiples from that point stay feasible): an optimal or
 // feasible status stands only when the relaxation has no such ray. An engine's preprocessing
@@ -275,10 +291,12 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
     r.bound = p.sense < 0 ? 1e30 : -1e30;
     return;
   }
-  // (only over widely spread coefficients, where the engines' own relaxations were seen to
-  // miss a ray: elsewhere their verdict on the relaxation stands, and a small model keeps
-  // Clp's module unloaded)
-  if ((r.status != 1 && r.status != 5) || r.x.empty() || r.code != 0 || !openImprovingColumn(p) || !wideSpread(p))
+  // (only with a column whose cost improves in a direction its bounds leave open, and only
+  // over widely spread coefficients or beside such a column's tiny cost, where the engines'
+  // own relaxations were seen to miss a ray: elsewhere their verdict on the relaxation
+  // stands, and a small model keeps Clp's module unloaded)
+  if ((r.status != 1 && r.status != 5) || r.x.empty() || r.code != 0 || !openImprovingColumn(p) ||
+      !(wideSpread(p) || tinyOpenCost(p)))
     return;
   const ClpEngine* e = clpEngine();
   if (!e || !e->relaxationRay(p)) return;
