@@ -453,6 +453,11 @@ bool lp_farkas_holds(const LpArrays& a, const double* ray);
 std::vector<double> lp_row_certificate(const LpArrays& a);
 // The column direction keeps every row and bound and lowers sense * c'x without end.
 bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense);
+// As lp_unbounded_ray_holds, without the absolute floor of its tolerance: the direction d,
+// scaled to a largest entry of 1 with every entry of at most 1e-9 made 0, must meet each row
+// to 1e-9 of the row's own terms in it. A direction that only nearly keeps a row of equality
+// (x5 = 1 with x3 = -1.4e-10 where another row fixes x3) is no ray. d is left scaled.
+bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sense);
 // The row prices y (d = c - A'y, the convention of Clp's duals in the model's own sense)
 // prove the point x optimal: every reduced cost and row price has the sign its bound
 // allows, and is zero where x is strictly inside its bounds, within a tolerance relative
@@ -460,7 +465,7 @@ bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense);
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
-// (lp_unbounded_ray_holds); empty when there is none. In Clp's module.
+// (lp_ray_holds_strictly); empty when there is none. In Clp's module.
 std::vector<double> lp_improving_ray(const LpArrays& a, double sense);
 // The columns in no row whose cost improves without a bound in that direction: with any
 // feasible point they make the model unbounded.

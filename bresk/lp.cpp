@@ -290,7 +290,9 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 // The model's cone: each column within [-1, 1] and held at 0 on the side of a finite bound,
 // each row's activity held at 0 on the side of a finite bound, the costs of the columns left
 // free scaled to a largest of 1, so that a cost of 7e-6 beside coefficients of 1e7 is no
-// longer below the tolerances that hid it in the model itself.
+// longer below the tolerances that hid it in the model itself. Its optimum is a ray only when
+// it keeps the rows to their own terms (lp_ray_holds_strictly): the cone's simplex, within its
+// tolerances, also takes directions that only nearly keep a row.
 std::vector<double> lp_improving_ray(const LpArrays& a, double sense) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   auto fin = [](double v) { return v > -1e30 && v < 1e30; };
@@ -321,7 +323,7 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense) {
   q.dual();
   if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
   std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
-  return lp_unbounded_ray_holds(a, d.data(), sense) ? d : std::vector<double>{};
+  return lp_ray_holds_strictly(a, d, sense) ? d : std::vector<double>{};
 }
 
 int clp_solve_lp(BRmodel* m, int method) {

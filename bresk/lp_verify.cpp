@@ -124,6 +124,39 @@ bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) 
   return true;
 }
 
+bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sense) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  if (static_cast<int>(d.size()) != n) return false;
+  double big = 0.0;
+  for (double v : d) big = std::max(big, std::fabs(v));
+  if (!(big > 0.0) || !std::isfinite(big)) return false;
+  for (double& v : d) {
+    v /= big;
+    if (std::fabs(v) <= 1e-12) v = 0.0;
+  }
+  std::vector<double> act(nr, 0.0), mag(nr, 0.0);
+  double gain = 0.0, gmag = 0.0;
+  for (int j = 0; j < n; ++j) {
+    const double v = d[j];
+    if (v == 0.0) continue;
+    if ((v < 0 && finite(a.collb[j])) || (v > 0 && finite(a.colub[j]))) return false;
+    gain += sense * a.cost[j] * v;
+    gmag += std::fabs(a.cost[j] * v);
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double t = a.value[p] * v;
+      act[a.rowidx[p]] += t;
+      mag[a.rowidx[p]] += std::fabs(t);
+    }
+  }
+  if (!(gain < -1e-9 * gmag) || gain == 0.0) return false;
+  for (int i = 0; i < nr; ++i) {
+    const double tol = 1e-9 * mag[i];
+    if (finite(a.rowlb[i]) && act[i] < -tol) return false;
+    if (finite(a.rowub[i]) && act[i] > tol) return false;
+  }
+  return true;
+}
+
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   // a price may stand 1e-7 off its sign relative to the terms it is made of (Clp's own dual

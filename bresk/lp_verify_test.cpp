@@ -417,6 +417,32 @@ TEST(BreskLpVerify, RowTheBoundsCannotMeetIsTheCertificate) {
 
 }  // namespace
 
+// A ray must keep each row to the row's own terms in it: a direction that misses a row of
+// equality by 8e-16 (all of that row's terms in it) is no ray, though it passes the check
+// with the absolute floor; one whose tiny entry is what keeps a row is.
+TEST(BreskLpVerify, ARayKeepsEachRowToItsOwnTerms) {
+  struct Case {
+    const char* name;
+    Spec s;
+    std::vector<double> d;
+    bool strictly, loosely;
+  };
+  Spec near = spec(1, 2, "x0 neg", {{'E', "5.5e-05 x0 * neg 400000 x1 * - 0.8 -"}, {'E', "6e-06 x1 * 1.2e-05 +"}});
+  near.lb = {0, -1e307};
+  Spec tiny = spec(1, 2, "x0 neg", {{'G', "0.0065 x0 * neg 9500000 x1 * + 5 -"}});
+  for (const Case& c : {Case{"near", near, {1, -1.375e-10}, false, true},
+                        Case{"tiny entry", tiny, {1, 0.0065 / 9.5e6}, true, true},
+                        Case{"tiny entry missing", tiny, {1, 0}, false, false}}) {
+    Fixture f;
+    ASSERT_EQ(brtest::load(f.m, c.s), 0) << c.name;
+    LpArrays a;
+    lp_arrays(f.m, a);
+    std::vector<double> d = c.d;
+    EXPECT_EQ(bresk::lp_ray_holds_strictly(a, d, 1), c.strictly) << c.name;
+    EXPECT_EQ(lp_unbounded_ray_holds(a, c.d.data(), 1), c.loosely) << c.name;
+  }
+}
+
 // Prices prove a point optimal only with the signs its bounds allow, in either sense; no
 // prices prove a point of a model with an improving ray optimal.
 TEST(BreskLpVerify, PricesProveAnOptimumOnlyWithTheirSigns) {

@@ -494,6 +494,31 @@ TEST_F(MipTest, ATinyCostKeepsItsRay) {
   }
 }
 
+// A direction that only nearly keeps a row is no ray: x4 up by 1 with x2 down by 1.4e-10
+// keeps the second row, but the third, with x1 fixed at 7, holds x2 at -2 exactly; the
+// cone's simplex took the 8e-16 it misses that row by for none and the model was called
+// unbounded. Its optimum stands.
+TEST_F(MipTest, ANearRayIsNoRay) {
+  Model s;
+  s.sense = -1;
+  s.n = 7;
+  s.types = "CIIIIIC";
+  s.obj = "8000 x0 * neg 8000 x1 * - 100000 x3 * - 0.085 x4 * + 6000 x6 * -";
+  s.rows = {{'E', "1000000 x3 * 7 x6 * + 6999965 -"},
+            {'E', "5.5e-05 x4 * neg 400000 x2 * - 799999.99956 -"},
+            {'E', "6e-06 x2 * 7 x1 * + 48.999988 -"},
+            {'E', "x1 7 -"},
+            {'G', "0.2 x0 * 900000 x1 * + 0.0009 x2 * - 0.00025 x3 * + 0.0003 x4 * - 900 x5 * + 700 x6 * + "
+                  "6300997.20115 -"},
+            {'E', "2000 x3 * 14000 -"},
+            {'L', "0.005 x0 * neg 850000 x1 * + 500 x3 * - 5e-05 x4 * - 400 x6 * + 5944499.9956 -"}};
+  s.lb = {-1e30, 0, -1e30, 0, 0, 0, -1e30};
+  s.ub = {1e30, 1e30, 1e30, 1e30, 1e30, 1e30, 1e30};
+  ASSERT_EQ(br2::load(m, s), 0);
+  ASSERT_EQ(BRsolveMIP(m), 0);
+  EXPECT_EQ(status(), 1);
+}
+
 // A verdict of infeasible from Cbc stands only once confirmed: a column that improves without
 // end makes a feasible integer model unbounded, whether it has row entries or none, and a
 // model without an integer point stays infeasible.
