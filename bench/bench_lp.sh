@@ -36,12 +36,15 @@ cd "$work"
 [ -n "${MXMEMB:-}" ] && printf '! QUIRN Custom Configuration Data:\nMXMEMB=      %d\n' "$MXMEMB" >QUIRN.CNF
 
 # One limited, timed run of the command, standard input from $1 (output in out.txt): prints
-# "cpu peakMB exit".
+# "cpu peakMB exit". The processor time is bash's, to the millisecond (GNU time's own
+# reading has hundredths, too coarse for the small files); the peak memory is GNU time's.
 timed() {
   local in="$1"; shift
-  /usr/bin/time -f "%U %S %M" -o t.txt timeout -k 5 "$limit" "$@" >out.txt 2>&1 <"$in"
-  local rc=$?
-  tail -n 1 t.txt | awk -v rc="$rc" '{ printf "%.3f %d %d\n", $1 + $2, $3 / 1024, rc }'
+  local TIMEFORMAT='%3U %3S' rc
+  { time /usr/bin/time -f "%M" -o t.txt timeout -k 5 "$limit" "$@" >out.txt 2>&1 <"$in"; } 2>cpu.txt
+  rc=$?
+  [ -s t.txt ] || echo 0 >t.txt
+  awk -v rc="$rc" -v mem="$(tail -n 1 t.txt)" '{ printf "%.3f %d %d\n", $1 + $2, mem / 1024, rc }' cpu.txt
 }
 # The status and objective of a GO run's output: "OPT value", "INF", "UNB" or "OTHER".
 go_answer() {
@@ -101,7 +104,7 @@ for set in "${sets[@]}"; do
     done
     # a method with a failed run shows what failed instead of a time
     for m in GO $methods; do [ -n "${bad[$m]:-}" ] && best[$m]=""; done
-    show() { if [ -n "${best[$1]:-}" ]; then printf ' %9.2f' "${best[$1]}"; else printf ' %9s' "FAIL"; fi; }
+    show() { if [ -n "${best[$1]:-}" ]; then printf ' %9.3f' "${best[$1]}"; else printf ' %9s' "FAIL"; fi; }
     printf '%-10s' "$name"; show GO; for m in $methods; do show "$m"; done
     cbest=""
     for m in $methods; do
