@@ -92,54 +92,18 @@ bool lp_farkas_holds(const LpArrays& a, const double* ray) {
   return false;
 }
 
-bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) {
+namespace {
+// Whether the direction d (scaled to a largest entry of 1, within the columns' open sides)
+// lowers sense * c'x and keeps every row: a row's activity may miss its finite sides by 1e-9
+// of the larger of floor and the size of the row's terms in d, the gain must pass 1e-9 of
+// the larger of floor and the size of its terms.
+bool ray_rows_hold(const LpArrays& a, const std::vector<double>& d, double sense, double floor) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  double big = 0.0;
-  for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(ray[j]));
-  if (!(big > 0.0) || !std::isfinite(big)) return false;
-  std::vector<double> act(nr, 0.0), mag(nr, 0.0);
-  double gain = 0.0, gmag = 0.0;
-  for (int j = 0; j < n; ++j) {
-    double d = ray[j] / big;
-    if ((d < 0 && finite(a.collb[j])) || (d > 0 && finite(a.colub[j]))) {
-      if (std::fabs(d) > 1e-9) return false;
-      d = 0.0;
-    }
-    if (d == 0.0) continue;
-    gain += sense * a.cost[j] * d;
-    gmag += std::fabs(a.cost[j] * d);
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const double t = a.value[p] * d;
-      act[a.rowidx[p]] += t;
-      mag[a.rowidx[p]] += std::fabs(t);
-    }
-  }
-  // minimising sense * c'x: the direction must lower it
-  if (!(gain < -1e-9 * std::max(1.0, gmag))) return false;
-  for (int i = 0; i < nr; ++i) {
-    const double tol = 1e-9 * std::max(1.0, mag[i]);
-    if (finite(a.rowlb[i]) && act[i] < -tol) return false;
-    if (finite(a.rowub[i]) && act[i] > tol) return false;
-  }
-  return true;
-}
-
-bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sense) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  if (static_cast<int>(d.size()) != n) return false;
-  double big = 0.0;
-  for (double v : d) big = std::max(big, std::fabs(v));
-  if (!(big > 0.0) || !std::isfinite(big)) return false;
-  for (double& v : d) {
-    v /= big;
-    if (std::fabs(v) <= 1e-12) v = 0.0;
-  }
   std::vector<double> act(nr, 0.0), mag(nr, 0.0);
   double gain = 0.0, gmag = 0.0;
   for (int j = 0; j < n; ++j) {
     const double v = d[j];
     if (v == 0.0) continue;
-    if ((v < 0 && finite(a.collb[j])) || (v > 0 && finite(a.colub[j]))) return false;
     gain += sense * a.cost[j] * v;
     gmag += std::fabs(a.cost[j] * v);
     for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
@@ -148,13 +112,50 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
       mag[a.rowidx[p]] += std::fabs(t);
     }
   }
-  if (!(gain < -1e-9 * gmag) || gain == 0.0) return false;
+  // minimising sense * c'x: the direction must lower it
+  if (!(gain < 0.0) || !(gain < -1e-9 * std::max(floor, gmag))) return false;
   for (int i = 0; i < nr; ++i) {
-    const double tol = 1e-9 * mag[i];
+    const double tol = 1e-9 * std::max(floor, mag[i]);
     if (finite(a.rowlb[i]) && act[i] < -tol) return false;
     if (finite(a.rowub[i]) && act[i] > tol) return false;
   }
   return true;
+}
+
+// The largest magnitude of the n entries of d, 0 when it is not a finite positive number.
+double largest(const double* d, int n) {
+  double big = 0.0;
+  for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(d[j]));
+  return big > 0.0 && std::isfinite(big) ? big : 0.0;
+}
+}  // namespace
+
+bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) {
+  const int n = static_cast<int>(a.collb.size());
+  const double big = largest(ray, n);
+  if (big == 0.0) return false;
+  std::vector<double> d(ray, ray + n);
+  for (int j = 0; j < n; ++j) {
+    d[j] /= big;
+    if ((d[j] < 0 && finite(a.collb[j])) || (d[j] > 0 && finite(a.colub[j]))) {
+      if (std::fabs(d[j]) > 1e-9) return false;
+      d[j] = 0.0;
+    }
+  }
+  return ray_rows_hold(a, d, sense, 1.0);
+}
+
+bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sense) {
+  const int n = static_cast<int>(a.collb.size());
+  if (static_cast<int>(d.size()) != n) return false;
+  const double big = largest(d.data(), n);
+  if (big == 0.0) return false;
+  for (int j = 0; j < n; ++j) {
+    d[j] /= big;
+    if (std::fabs(d[j]) <= 1e-12) d[j] = 0.0;
+    if ((d[j] < 0 && finite(a.collb[j])) || (d[j] > 0 && finite(a.colub[j]))) return false;
+  }
+  return ray_rows_hold(a, d, sense, 0.0);
 }
 
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense) {
