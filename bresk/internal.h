@@ -465,8 +465,9 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
-// (lp_ray_holds_strictly); empty when there is none. In Clp's module.
-std::vector<double> lp_improving_ray(const LpArrays& a, double sense);
+// (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when
+// that is positive). In Clp's module.
+std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double seconds);
 // The columns in no row whose cost improves without a bound in that direction: with any
 // feasible point they make the model unbounded.
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense);

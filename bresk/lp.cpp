@@ -218,8 +218,9 @@ bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method,
 }
 
 // A point of the model's rows and bounds from the question of feasibility alone (no costs,
-// the dual simplex from the slack basis), checked against the arrays; empty when none.
-std::vector<double> any_point(const LpArrays& a) {
+// the dual simplex from the slack basis, within seconds when that is positive), checked
+// against the arrays; empty when none.
+std::vector<double> any_point(const LpArrays& a, double seconds) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   const std::vector<double> none(n, 0.0);
   ClpSimplex q;
@@ -228,6 +229,7 @@ std::vector<double> any_point(const LpArrays& a) {
   q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), a.collb.data(), a.colub.data(),
                 none.data(), a.rowlb.data(), a.rowub.data());
   q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
+  if (seconds > 0) q.setMaximumSeconds(seconds);
   q.dual();
   if (q.status() != 0) return {};
   std::vector<double> x(q.primalColumnSolution(), q.primalColumnSolution() + n);
@@ -293,7 +295,7 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 // longer below the tolerances that hid it in the model itself. Its optimum is a ray only when
 // it keeps the rows to their own terms (lp_ray_holds_strictly): the cone's simplex, within its
 // tolerances, also takes directions that only nearly keep a row.
-std::vector<double> lp_improving_ray(const LpArrays& a, double sense) {
+std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double seconds) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   auto fin = [](double v) { return v > -1e30 && v < 1e30; };
   std::vector<double> lo(n), up(n), cost(n, 0.0), rlo(nr), rup(nr);
@@ -320,6 +322,7 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense) {
                 rlo.data(), rup.data());
   q.setDualTolerance(1e-10);
   q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
+  if (seconds > 0) q.setMaximumSeconds(seconds);
   q.dual();
   if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
   std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
@@ -523,10 +526,12 @@ int clp_solve_lp(BRmodel* m, int method) {
   int code;
   bool unstoppable = false;
   map_status(*s, run, feasible, &r.status, &code);
-  if (!confirmed && !quad && !lp_improving_ray(a, m->sense).empty()) {
+  // the searches after the solve keep within what is left of its time limit
+  const double left = tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0;
+  if (!confirmed && !quad && !lp_improving_ray(a, m->sense, left).empty()) {
     // no verdict of the simplex held, but a direction lowers the objective without end:
     // with any point of the model that is unboundedness, proven by the two
-    std::vector<double> p = feasible ? r.x : any_point(a);
+    std::vector<double> p = feasible ? r.x : any_point(a, left);
     if (p.empty()) {
       r.status = BR_UNKNOWN;
     } else {
@@ -550,7 +555,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     r.status = BR_UNBOUNDED;
     code = 0;
     unstoppable = true;
-  } else if (!proven && r.status == BR_OPTIMAL && feasible && !quad && !lp_improving_ray(a, m->sense).empty()) {
+  } else if (!proven && r.status == BR_OPTIMAL && feasible && !quad && !lp_improving_ray(a, m->sense, left).empty()) {
     // no price proves the point optimal, and a direction from it lowers the objective
     // without end: the point and the direction prove the model unbounded
     r.status = BR_UNBOUNDED;

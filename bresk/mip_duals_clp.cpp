@@ -64,7 +64,7 @@ bool clpRelaxationRay(const LinearProblem& p) {
   a.rowub = p.rowub;
   // the cone of the relaxation first: a cost of 2e-6 beside one of 300 is below the simplex's
   // tolerances in the relaxation itself
-  if (!bresk::lp_improving_ray(a, p.sense < 0 ? -1.0 : 1.0).empty()) return true;
+  if (!bresk::lp_improving_ray(a, p.sense < 0 ? -1.0 : 1.0, 60).empty()) return true;
   CoinBounds b(p);
   ClpSimplex lp;
   loadQuietClp(lp, p, b);
