@@ -217,19 +217,26 @@ bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method,
   return false;
 }
 
+// Loads the arrays' matrix into q, quiet, with the given bounds and costs, for a search after
+// the solve: at most 20 iterations per row and column, within seconds when that is positive.
+void load_search(ClpSimplex& q, const LpArrays& a, const double* collb, const double* colub, const double* cost,
+                 const double* rowlb, const double* rowub, double seconds) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  q.passInMessageHandler(quiet_handler());
+  q.setLogLevel(0);
+  q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), collb, colub, cost, rowlb, rowub);
+  q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
+  if (seconds > 0) q.setMaximumSeconds(seconds);
+}
+
 // A point of the model's rows and bounds from the question of feasibility alone (no costs,
 // the dual simplex from the slack basis, within seconds when that is positive), checked
 // against the arrays; empty when none.
 std::vector<double> any_point(const LpArrays& a, double seconds) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  const int n = static_cast<int>(a.collb.size());
   const std::vector<double> none(n, 0.0);
   ClpSimplex q;
-  q.passInMessageHandler(quiet_handler());
-  q.setLogLevel(0);
-  q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), a.collb.data(), a.colub.data(),
-                none.data(), a.rowlb.data(), a.rowub.data());
-  q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
-  if (seconds > 0) q.setMaximumSeconds(seconds);
+  load_search(q, a, a.collb.data(), a.colub.data(), none.data(), a.rowlb.data(), a.rowub.data(), seconds);
   q.dual();
   if (q.status() != 0) return {};
   std::vector<double> x(q.primalColumnSolution(), q.primalColumnSolution() + n);
@@ -297,13 +304,12 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 // tolerances, also takes directions that only nearly keep a row.
 std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double seconds) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  auto fin = [](double v) { return v > -1e30 && v < 1e30; };
   std::vector<double> lo(n), up(n), cost(n, 0.0), rlo(nr), rup(nr);
   double cmax = 0.0;
   bool improves = false;  // without a column whose cost improves in an open direction the cone's optimum is 0
   for (int j = 0; j < n; ++j) {
-    lo[j] = fin(a.collb[j]) ? 0.0 : -1.0;
-    up[j] = fin(a.colub[j]) ? 0.0 : 1.0;
+    lo[j] = is_inf(a.collb[j]) ? -1.0 : 0.0;
+    up[j] = is_inf(a.colub[j]) ? 1.0 : 0.0;
     if (lo[j] < up[j]) cmax = std::max(cmax, std::fabs(a.cost[j]));
     const double c = sense * a.cost[j];
     improves = improves || (c < 0 && up[j] > 0) || (c > 0 && lo[j] < 0);
@@ -312,17 +318,12 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   for (int j = 0; j < n; ++j)
     if (lo[j] < up[j]) cost[j] = sense * a.cost[j] / cmax;
   for (int i = 0; i < nr; ++i) {
-    rlo[i] = fin(a.rowlb[i]) ? 0.0 : -COIN_DBL_MAX;
-    rup[i] = fin(a.rowub[i]) ? 0.0 : COIN_DBL_MAX;
+    rlo[i] = is_inf(a.rowlb[i]) ? -COIN_DBL_MAX : 0.0;
+    rup[i] = is_inf(a.rowub[i]) ? COIN_DBL_MAX : 0.0;
   }
   ClpSimplex q;
-  q.passInMessageHandler(quiet_handler());
-  q.setLogLevel(0);
-  q.loadProblem(n, nr, a.colstart.data(), a.rowidx.data(), a.value.data(), lo.data(), up.data(), cost.data(),
-                rlo.data(), rup.data());
+  load_search(q, a, lo.data(), up.data(), cost.data(), rlo.data(), rup.data(), seconds);
   q.setDualTolerance(1e-10);
-  q.setMaximumIterations(std::max(1000, 20 * (n + nr)));
-  if (seconds > 0) q.setMaximumSeconds(seconds);
   q.dual();
   if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
   std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);

@@ -255,28 +255,31 @@ bool unstoppableColumn(const brmip::LinearProblem& p) {
   return unstoppable_column(p.start, p.index, p.value, p.collb, p.colub, p.cost, p.rowlb, p.rowub, p.sense);
 }
 
-// True when some column's cost improves the objective in a direction its bounds leave open:
-// without one, every ray of the relaxation costs nothing and the relaxation is bounded.
+// True when column j's cost improves the objective in a direction its bounds leave open.
+bool improvesOpen(const brmip::LinearProblem& p, int j) {
+  const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
+  return (c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30);
+}
+
+// True when some column improves the objective in a direction its bounds leave open: without
+// one, every ray of the relaxation costs nothing and the relaxation is bounded.
 bool openImprovingColumn(const brmip::LinearProblem& p) {
-  for (int j = 0; j < p.ncols; j++) {
-    double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
-    if ((c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30)) return true;
-  }
+  for (int j = 0; j < p.ncols; j++)
+    if (improvesOpen(p, j)) return true;
   return false;
 }
 
-// True when some column's cost improves the objective in a direction its bounds leave open
-// and is small beside the largest cost or the column's largest entry (at most 1e-4 of
-// either): the engines' tolerances can take such a cost for none, and with it a ray.
+// True when some such column's cost is small beside the largest cost or the column's largest
+// entry (at most 1e-4 of either): the engines' tolerances can take such a cost for none, and
+// with it a ray.
 bool tinyOpenCost(const brmip::LinearProblem& p) {
   double cmax = 1.0;
   for (int j = 0; j < p.ncols; j++) cmax = std::max(cmax, std::fabs(p.cost[j]));
   for (int j = 0; j < p.ncols; j++) {
-    const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
-    if (!((c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30))) continue;
+    if (!improvesOpen(p, j)) continue;
     double big = cmax;
     for (int k = p.start[j]; k < p.start[j + 1]; k++) big = std::max(big, std::fabs(p.value[k]));
-    if (std::fabs(c) <= 1e-4 * big) return true;
+    if (std::fabs(p.cost[j]) <= 1e-4 * big) return true;
   }
   return false;
 }
