@@ -217,6 +217,31 @@ bool resolve_optimum(ClpSimplex& s, const LpArrays& a, double sense, int method,
   return false;
 }
 
+// An unbounded verdict whose ray keeps the rows only within the absolute floor of the check
+// (a near-ray: Clp's crossover after the barrier leaves one on a model held by a coefficient
+// of 6e-6) is no certificate by itself: the dual simplex and then the primal simplex solve
+// again from the slack basis, and an optimum whose point and prices hold on the model's own
+// arrays replaces the verdict, since such prices bound the objective (true then). Otherwise
+// the verdict stays as it was.
+bool second_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double sense) {
+  std::unique_ptr<double[]> ray(s->unboundedRay());
+  if (!ray) return false;
+  std::vector<double> d(ray.get(), ray.get() + a.collb.size());
+  if (lp_ray_holds_strictly(a, d, sense)) return false;
+  for (const bool dual : {true, false}) {
+    auto q = std::make_unique<ClpSimplex>(*s);
+    q->allSlackBasis(true);
+    if (dual) q->dual();
+    else q->primal();
+    if (q->status() == 0 && optimum_holds(*q, a, sense)) {
+      s = std::move(q);
+      return true;
+    }
+    if (q->status() == 3 || q->status() == 5) return false;  // a limit or an interrupt ends it
+  }
+  return false;
+}
+
 // Loads the arrays' matrix into q, quiet, with the given bounds and costs, for a search after
 // the solve: at most 20 iterations per row and column, within seconds when that is positive.
 void load_search(ClpSimplex& q, const LpArrays& a, const double* collb, const double* colub, const double* cost,
@@ -491,6 +516,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     confirmed = confirm_verdict(*s, la, m->sense);
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
       proven = resolve_optimum(*s, la, m->sense, method, confirmed);
+    if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
     if (merged) s = spread_twin_columns(*s, a, twins);
   }
   ClpEventHandler plain;

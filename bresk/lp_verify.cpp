@@ -173,16 +173,32 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
     if (p < -tol && !at(v, up)) return false;
     return true;
   };
-  std::vector<double> act(nr, 0.0);
+  std::vector<double> act(nr, 0.0), amag(nr, 0.0);
   double ymag = 0.0;
   for (int i = 0; i < nr; ++i) {
     if (!std::isfinite(y[i])) return false;
     ymag = std::max(ymag, std::fabs(y[i]));
   }
   for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) act[a.rowidx[p]] += a.value[p] * x[j];
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double t = a.value[p] * x[j];
+      act[a.rowidx[p]] += t;
+      amag[a.rowidx[p]] += std::fabs(t);
+    }
+  // a row is at its bound within the tolerance lp_point_feasible grants it, which also
+  // counts the size of its terms: terms of 1e12 that cancel leave an activity that
+  // rounding alone puts 1e-3 off the bound
+  auto rowat = [&](int i, double bound) {
+    return finite(bound) && std::fabs(act[i] - bound) <= ptol * (1.0 + std::fabs(bound)) + 1e-9 * amag[i];
+  };
+  auto rowholds = [&](int i, double p, double mag) {
+    const double tol = dtol * (1.0 + mag);
+    if (p > tol && !rowat(i, a.rowlb[i])) return false;
+    if (p < -tol && !rowat(i, a.rowub[i])) return false;
+    return true;
+  };
   for (int i = 0; i < nr; ++i)
-    if (!holds(sense * y[i], act[i], a.rowlb[i], a.rowub[i], ymag)) return false;
+    if (!rowholds(i, sense * y[i], ymag)) return false;
   // The reduced costs are taken twice: from the prices as they stand, and from the prices
   // with every one that its row's place does not allow set to none. A price the row check
   // passes as small can still move a reduced cost by much through a large coefficient
@@ -191,7 +207,7 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
   std::vector<double> kept(y, y + nr);
   for (int i = 0; i < nr; ++i) {
     const double p = sense * kept[i];
-    if ((p > 0 && !at(act[i], a.rowlb[i])) || (p < 0 && !at(act[i], a.rowub[i]))) kept[i] = 0.0;
+    if ((p > 0 && !rowat(i, a.rowlb[i])) || (p < 0 && !rowat(i, a.rowub[i]))) kept[i] = 0.0;
   }
   for (const double* price : {y, static_cast<const double*>(kept.data())})
     for (int j = 0; j < n; ++j) {

@@ -228,6 +228,40 @@ TEST(BreskLpVerify, ARayOfSeveralColumnsSettlesWhatThePricesLeaveOpen) {
     });
 }
 
+// Bounded only through a coefficient of 6e-6 (x4 <= 1.7e11 by the third row, which caps the
+// free x1 through the other rows), with an optimum of -2.1e21. The crossover after the
+// barrier called it unbounded along a direction that misses the last row by its noise; the
+// dual simplex from the slack basis proves the optimum. Maximised with the costs turned,
+// the same. With the third row's bound as the model text writes it back (1000006.00005),
+// the optimum's rows cancel terms of 1e12 and meet their bounds only within that rounding:
+// the prices then proved nothing, the primal simplex's re-solve took a near-ray, and every
+// method said unbounded.
+TEST(BreskLpVerify, ANearRayGivesWayToAProvenOptimum) {
+  const std::string r = "600 x0 * neg 0.1 x1 * - 2e-05 x3 * + 7 x4 * + 0.6 x5 * + ";
+  const std::vector<std::pair<char, std::string>> rows = {
+      {'G', r + "57.90012 -"},
+      {'L', r + "57.90112 -"},
+      {'L', "1000000 x2 * 6e-06 x4 * + 2 x5 * + 1000006.000048 -"},
+      {'L', "0.0005 x5 * neg 2.9985 -"},
+      {'E', "70 x0 * neg 0.009 x1 * + 0.0007 x2 * - 5 x3 * - 7000000 x4 * + 700 x5 * - 55997869.9903 -"}};
+  Spec lo = spec(1, 6, "3 x0 * 90 x1 * - 9000 x3 * - 3000 x5 * +", rows);
+  lo.lb = {0, -1e307, 0, 0, 0, 0};
+  Spec hi = lo;
+  hi.sense = -1;
+  hi.obj = "3 x0 * neg 90 x1 * + 9000 x3 * + 3000 x5 * -";
+  Spec rounded = lo;
+  rounded.rows[2].second = "1000000 x2 * 6e-06 x4 * + 2 x5 * + 1000006.00005 -";
+  for (const auto& [name, s, want] : {std::tuple<const char*, Spec, double>{"min", lo, -2.100019e21},
+                                      {"max", hi, 2.100019e21},
+                                      {"rounded", rounded, -2.1000188e21}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      EXPECT_EQ(st, BR_OPTIMAL);
+      double z = 0;
+      BRgetInfo(f.m, 1251, &z);
+      EXPECT_NEAR(z / want, 1.0, 1e-6);
+    });
+}
+
 // A simplex stopped by a limit or by the callback reports a feasible solution only at a
 // point that meets every row and bound; otherwise there is no solution.
 TEST(BreskLpVerify, StoppedSimplexReportsOnlyAPointThatMeetsTheRows) {
