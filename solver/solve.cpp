@@ -1,6 +1,7 @@
 // The solve driver behind GO, GEN, SMPS, STATS, PICTURE and SMPI, and one solve in the
 // solver library: parameters, start point, method, status, values, duals and ranges.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,34 @@ bool anyinteger(const Work& W, const MasterRecord& L) {
   if (L.VARINT <= 0) return false;
   for (int32_t v = 1; v <= L.NVARS; ++v)
     if (bgeti(W, L, L.VARINT, v) != 0) return true;
+  return false;
+}
+
+// Whether the analysis solved a variable from a row whose terms so outweigh the variable's
+// coefficient that their rounding moves its value by more than a billionth of it (a value
+// taken from 900000 * X4 - 7e-05 * X5 = 6299999.99958 carries an error of 4e-5): the
+// reduced model may then have lost the points of an integer model. The terms are the
+// row's derivatives times the variables' values; the row's constant, which the row as
+// solved balances, counts as their sum.
+bool roundedfix(Work& W, MasterRecord& L) {
+  const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L);
+  if (F <= 0 || rmap <= 0 || vmap <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0) return false;
+  RowGrad grad;
+  for (int32_t k = 1; k <= F; ++k) {
+    const int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k);
+    const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
+    if (a >= b || !xecute_rowgrad_(W, L, K, grad)) continue;
+    double sum = 0.0, size = 0.0, own = 0.0, x = 0.0;
+    for (int32_t e = a; e < b; ++e) {
+      const int32_t u = IGET_(W, L.START[L.ROWVAR], e);
+      const double d = grad.deriv[(size_t)(e - a)], t = d * DGET_(W, L.START[L.VARVAL], u);
+      sum += t;
+      size += std::fabs(t);
+      if (u == v && own == 0.0) own = std::fabs(d), x = DGET_(W, L.START[L.VARVAL], u);
+    }
+    size += std::fabs(sum);
+    if (own > 0.0 && 2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
+  }
   return false;
 }
 
@@ -334,6 +363,14 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     double bound = 0.0;
     if ((r = FBRGETCURRENTMIPSOLUTIONINFO_(M, s, L.OBJVAL, bound)) != 0)
       libfail(W, L, "BRgetCurrentMipSolutionInfo", r);
+    // An integer model's search is not taken again on the whole model as a linear one's is
+    // (it may take far longer), except where the analysis's rounding can have made the
+    // verdict of infeasible: a value solved from a row that cancels (roundedfix).
+    if (r == 0 && !gop && L.MODSTAT == 3 && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0 &&
+        !qtest(L.INTRPTD) && roundedfix(W, L)) {
+      wholemodel(W, L);
+      return outputs();
+    }
   }
   phasetime_("solved");
   latematrix_(W, L);
