@@ -519,6 +519,37 @@ TEST_F(MipTest, ANearRayIsNoRay) {
   EXPECT_EQ(status(), 1);
 }
 
+// Coefficients from 8e-6 to 5e6 in rows of equality: with the presolve off, Clp's relaxation
+// called the model unbounded and GLPK's search infeasible, though it holds at x = (4, -1, 1,
+// 0, -2, 8, 1); a search with the presolve finds a point that holds. Maximised with the
+// costs turned, the same.
+TEST_F(MipTest, ADoubtfulVerdictIsSearchedWithThePresolve) {
+  const std::string obj = "0.0075 x0 * 2 x1 * + 700000 x2 * + 300000 x4 * - 50 x5 * - 0.0007 x6 * +";
+  for (int presolve : {0, 1})
+    for (int sense : {1, -1}) {
+      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
+      Model s;
+      s.sense = sense;
+      s.n = 7;
+      s.types = "CIIIICC";
+      s.obj = sense > 0 ? obj : obj + " neg";
+      s.rows = {{'G', "55 x0 * neg 1e-05 x1 * - 8 x2 * + 5000000 x3 * + 0.5 x4 * - 450000 x5 * + 0.0001 x6 * + "
+                      "3599789.00011 -"},
+                {'E', "7e-05 x0 * 8e-05 x2 * - 4000000 x3 * + 10000 x4 * + 19999.9998 +"},
+                {'L', "x0 8e-06 x4 * + 5e-05 x6 * + 4.000034 -"},
+                {'L', "0.2 x0 * 300000 x1 * + 700000 x2 * + 4000 x3 * - 0.006 x4 * + 0.003 x5 * + 900000 x6 * + "
+                      "1301000.812 -"},
+                {'E', "80 x1 * 5 x6 * + 75 +"}};
+      s.lb = {4, -1, 0, 0, -1e30, 0, -2};
+      s.ub = {4, -1, 1e30, 1, 1e30, 1e30, 5};
+      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
+      ASSERT_EQ(br2::load(m, s), 0);
+      ASSERT_EQ(BRsolveMIP(m), 0);
+      EXPECT_EQ(status(), 1);
+      EXPECT_NEAR(objective() / (sense * -15367068.636), 1.0, 1e-9);
+    }
+}
+
 // A verdict of infeasible from Cbc stands only once confirmed: a column that improves without
 // end makes a feasible integer model unbounded, whether it has row entries or none, and a
 // model without an integer point stays infeasible.

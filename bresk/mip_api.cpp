@@ -335,6 +335,22 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   second.last.lps += r.last.lps;
   if (doubt && (second.x.empty() || !confirmPoint(p, s, second))) {
     r.last = second.last;  // the first verdict stands
+    // With the presolve switched off both engines can miss the point their presolve finds
+    // (Clp's relaxation called such a model unbounded, GLPK's search infeasible): one more
+    // search with it settles the doubt only by a point that holds on the model.
+    if (s.presolve) return;
+    brmip::MipSettings third = s;
+    third.presolve = true;
+    if (s.seconds >= 0) third.seconds = std::max(0.0, s.seconds - r.last.seconds);
+    brmip::MipResult found;
+    solveMipEngines(p, third, cb, found);
+    found.last.iterations += r.last.iterations;
+    found.last.nodes += r.last.nodes;
+    found.last.lps += r.last.lps;
+    if ((found.status == 1 || found.status == 5) && !found.x.empty() && found.code == 0 && confirmPoint(p, s, found))
+      r = std::move(found);
+    else
+      r.last = found.last;
     return;
   }
   if (failed && second.status == 12 && second.x.empty() && !r.x.empty()) {
