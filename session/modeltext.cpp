@@ -378,51 +378,114 @@ void deline_(Work& W, MasterRecord& L, int32_t first, int32_t last) {
   cuttxt_(W, L, st);
 }
 
+namespace {
+
+// The 128-bit digest of the text as it stands: its characters, then its line count and each
+// line's end, so that a line break moved within the same characters is a change. Two lanes
+// of 64 bits take each word of 8 bytes, each by a step that is one-to-one in the lane for
+// a given word (an xor or add, a rotation, a multiply by an odd number): texts that differ
+// in one word always differ in both lanes, and an accidental match of two texts takes a
+// difference that cancels in both, a chance of about 1 in 2^128. A finaliser mixes every bit
+// of both lanes into the digest.
+struct Digest {
+  uint64_t a = 0x9e3779b97f4a7c15ull, b = 0xc2b2ae3d27d4eb4full;
+  uint64_t count = 0;
+  unsigned char tail[8] = {};
+  int ntail = 0;
+  static uint64_t mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+  }
+  void word(uint64_t w) {
+    a = (a ^ w) * 0x9e3779b97f4a7c15ull;
+    b += w;
+    b = (b << 27 | b >> 37) * 0xc2b2ae3d27d4eb4full;
+  }
+  void bytes(const unsigned char* p, size_t n) {
+    count += n;
+    // whole words straight from the buffer (only digests of one run are ever compared, so
+    // the machine's byte order is the digest's)
+    for (; ntail == 0 && n >= 8; p += 8, n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      word(w);
+    }
+    while (n > 0) {
+      tail[ntail++] = *p++;
+      --n;
+      if (ntail == 8) {
+        uint64_t w;
+        std::memcpy(&w, tail, 8);
+        word(w);
+        ntail = 0;
+      }
+    }
+  }
+  void number(uint32_t v) {
+    const unsigned char q[4] = {(unsigned char)v, (unsigned char)(v >> 8), (unsigned char)(v >> 16),
+                                (unsigned char)(v >> 24)};
+    bytes(q, 4);
+  }
+  void finish(uint32_t out[4]) {
+    uint64_t w = 0;
+    std::memcpy(&w, tail, (size_t)ntail);
+    word(w ^ (uint64_t)ntail << 56);
+    word(count);
+    const uint64_t x = mix(a ^ mix(b)), y = mix(b + mix(x));
+    out[0] = (uint32_t)x, out[1] = (uint32_t)(x >> 32), out[2] = (uint32_t)y, out[3] = (uint32_t)(y >> 32);
+  }
+};
+
+// The digest of the stored text (n characters) and its line index.
+void textdigest(const Work& W, const MasterRecord& L, int32_t n, uint32_t out[4]) {
+  Digest d;
+  const int64_t from = wbyte(L.START[L.TEXTBLK]);
+  unsigned char buf[4096];
+  for (int64_t i = 0; i < n; i += (int64_t)sizeof buf) {
+    const int64_t k = std::min<int64_t>((int64_t)sizeof buf, n - i);
+    cgets(W, from + i, reinterpret_cast<char*>(buf), k);
+    d.bytes(buf, (size_t)k);
+  }
+  for (int32_t k = 0; k <= L.MODLINES; ++k) d.number((uint32_t)(k == 0 ? L.MODLINES : lixget(W, L, k + 1)));
+  d.finish(out);
+}
+
+constexpr int32_t DIGESTWORDS = 4;
+
+}  // namespace
+
 void savmod_(Work& W, MasterRecord& L, int32_t& handle, int32_t& length) {
   addresethook_(L, txtforget_);
   int32_t n = textlen_(W, L);
-  // the characters, then the line count and each line's end, 4 bytes each: the lines
-  // hold no terminators, so a line break moved within the same characters is a change
-  int64_t bytes = (int64_t)n + 4 * ((int64_t)L.MODLINES + 1);
-  if (L.MODLINES <= 0 || n < 0 || bytes > 2147483640LL) {
+  if (L.MODLINES <= 0 || n < 0) {
     length = 0;
     rlsblk_(L, handle);
     return;
   }
-  int32_t c = (int32_t)bytes, st = 0;
+  int32_t c = 4 * DIGESTWORDS, st = 0;
   setblk_(1, c, W, L, handle, st);
   if (st != 0) {
     length = 0;
     rlsblk_(L, handle);
     return;
   }
-  int64_t to = wbyte(L.START[handle]), from = wbyte(L.START[L.TEXTBLK]);
-  cmove(W, to, from, n);
-  for (int32_t k = 0; k <= L.MODLINES; ++k) {
-    uint32_t v = (uint32_t)(k == 0 ? L.MODLINES : lixget(W, L, k + 1));
-    const char b[4] = {(char)(v & 0xffu), (char)((v >> 8) & 0xffu), (char)((v >> 16) & 0xffu), (char)(v >> 24)};
-    cputs(W, to + n + 4 * (int64_t)k, b, 4);
-  }
+  uint32_t dg[DIGESTWORDS];
+  textdigest(W, L, n, dg);
+  for (int32_t k = 0; k < DIGESTWORDS; ++k) wput(W, (int64_t)L.START[handle] + k, (int32_t)dg[k]);
   length = n;
 }
 
 int32_t compare_(const Work& W, const MasterRecord& L, int32_t handle, int32_t length) {
   if (handle <= 0 || L.START[handle] < 1 || L.MODLINES <= 0) return QFALSE;
   if (length != textlen_(W, L)) return QFALSE;
-  if ((int64_t)L.LEN[handle] * 4 < (int64_t)length + 4 * ((int64_t)L.MODLINES + 1)) return QFALSE;
-  int64_t a = wbyte(L.START[handle]), b = wbyte(L.START[L.TEXTBLK]);
-  char x[4096], y[4096];
-  for (int64_t i = 0; i < length; i += (int64_t)sizeof x) {
-    const int64_t n = std::min<int64_t>((int64_t)sizeof x, length - i);
-    cgets(W, a + i, x, n);
-    cgets(W, b + i, y, n);
-    if (std::memcmp(x, y, (size_t)n) != 0) return QFALSE;
-  }
-  for (int32_t k = 0; k <= L.MODLINES; ++k) {
-    uint32_t v = 0;
-    for (int32_t j = 3; j >= 0; --j) v = (v << 8) | (uint8_t)cget(W, a + length + 4 * (int64_t)k + j);
-    if ((int32_t)v != (k == 0 ? L.MODLINES : lixget(W, L, k + 1))) return QFALSE;
-  }
+  if (L.LEN[handle] < DIGESTWORDS) return QFALSE;
+  uint32_t dg[DIGESTWORDS];
+  textdigest(W, L, length, dg);
+  for (int32_t k = 0; k < DIGESTWORDS; ++k)
+    if ((uint32_t)wget(W, (int64_t)L.START[handle] + k) != dg[k]) return QFALSE;
   return QTRUE;
 }
 

@@ -49,7 +49,10 @@ int32_t save2_(Work& W, MasterRecord& L, int32_t unit, int32_t hidden, const cha
 // Writes the line number right-aligned in width characters and "]" into out.
 void prtlnm_(MasterRecord& L, int32_t line, int32_t width, char* out, int32_t flag);
 void deline_(Work& W, MasterRecord& L, int32_t first, int32_t last);
+// Takes a copy of the text for a later comparison into block handle: its 128-bit digest
+// (characters and line breaks), not the characters themselves; length gets the text's.
 void savmod_(Work& W, MasterRecord& L, int32_t& handle, int32_t& length);
+// QTRUE when the text is the one savmod_ took into handle (of that length).
 int32_t compare_(const Work& W, const MasterRecord& L, int32_t handle, int32_t length);
 // Takes the copy of the text the solution belongs to; the generation's copy serves while
 // the text is the same.

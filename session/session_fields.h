@@ -10,7 +10,7 @@
 
 // ---- model text copies and custom solver-library parameters (modeltext.cpp, apiset.cpp) ----
 struct ModelTextFields {
-  int32_t GENCPY = 0, GENLEN = 0;  // copy of the text taken at the last generation
+  int32_t GENCPY = 0, GENLEN = 0;  // copy (digest) of the text taken at the last generation
   int32_t SOLCPY = 0, SOLLEN = 0;  // copy taken after the last solve that gave a solution
   int32_t SOLSHR = 0;              // 1: that copy is GENCPY's block (SOLCPY is then 0)
   int32_t IMPVARS = 0, IMPROWS = 0;  // variables and rows (the objective's included) of the

@@ -174,7 +174,8 @@ TEST(ModelText, CopiesTellWhetherTheTextChanged) {
 
 TEST(ModelText, CopiesSeeLineBreaks) {
   // the same characters split into other lines are another text (a row-syntax comment
-  // runs to the end of its line); a text of empty lines is a text that can be compared
+  // runs to the end of its line), and so are the same words in another order; a text of
+  // empty lines is a text that can be compared
   struct Case { std::vector<std::string> saved, now; int32_t same; };
   const Case cases[] = {
       {{"X < 4 !", "Y < 1"}, {"X < 4 !Y < 1"}, QFALSE},
@@ -182,6 +183,9 @@ TEST(ModelText, CopiesSeeLineBreaks) {
       {{"ab", "c"}, {"ab", "c"}, QTRUE},
       {{""}, {""}, QTRUE},
       {{"", ""}, {""}, QFALSE},
+      // the same words of 8 characters in another order
+      {{"X1234567 <= Y7654321;"}, {"Y7654321 <= X1234567;"}, QFALSE},
+      {{"ABCDEFGH12345678"}, {"12345678ABCDEFGH"}, QFALSE},
   };
   for (const Case& c : cases) {
     TextSession t;
