@@ -550,6 +550,30 @@ TEST_F(MipTest, ADoubtfulVerdictIsSearchedWithThePresolve) {
     }
 }
 
+// GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
+// search never came back. Within its cap of iterations it gives the LP up, and the search
+// goes on to the optimum, X3 at its bound of 6 (the sixth row holds it at 3 only to within a
+// ten-thousandth against terms of 540000).
+TEST_F(MipTest, AWideRootLpDoesNotCycle) {
+  Model s;
+  s.n = 5;
+  s.types = "CCCIC";
+  s.obj = "7000 x2 * neg 3e-06 x3 * +";
+  s.rows = {{'L', "200 x0 * 7000 x2 * - 6000000 x4 * - 11980200.3 -"},
+            {'L', "4 x4 * neg 1008 -"},
+            {'L', "x1 x1 -"},
+            {'G', "0 x0 *"},
+            {'E', "0.055 x4 * neg 6500 x2 * + 19500.11 -"},
+            {'E', "0.0001 x2 * neg 90000 x0 * - 540000.0003 +"},
+            {'E', "x0 6 -"}};
+  s.lb = {0, -1e30, -3, 0, -1e30};
+  s.ub = {1e30, 1e30, 6, 1, 1e30};
+  ASSERT_EQ(br2::load(m, s), 0);
+  ASSERT_EQ(BRsolveMIP(m), 0);
+  EXPECT_EQ(status(), 1);
+  EXPECT_NEAR(objective(), -42000.0, 1e-3);
+}
+
 // A verdict of infeasible from Cbc stands only once confirmed: a column that improves without
 // end makes a feasible integer model unbounded, whether it has row entries or none, and a
 // model without an integer point stays infeasible.

@@ -349,7 +349,11 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
     glp_smcp sm;
     glp_init_smcp(&sm);
     sm.msg_lev = GLP_MSG_OFF;
-    sm.it_lim = static_cast<int>(std::clamp<long long>(st.stageBudget - st.doneIterations, 1, 1000000000));
+    // GLPK's simplex has no callback and can cycle on widely spread coefficients (a root LP
+    // of 7 rows went on for hours): it stops at 50 iterations per row and column, far past
+    // what a root LP takes, and a root LP left unsolved keeps the presolve.
+    const long long most = 50LL * (glp_get_num_rows(g) + glp_get_num_cols(g)) + 10000;
+    sm.it_lim = static_cast<int>(std::clamp<long long>(std::min(st.stageBudget - st.doneIterations, most), 1, 1000000000));
     glp_scale_prob(g, GLP_SF_AUTO);
     if (glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT) io.presolve = GLP_OFF;
   }
