@@ -574,6 +574,31 @@ TEST_F(MipTest, AWideRootLpDoesNotCycle) {
   EXPECT_NEAR(objective(), -42000.0, 1e-3);
 }
 
+// Infeasible (x5 = 2 and x1 = x5, with x1 at most 0): Cbc says so, and the relaxation that
+// confirms it came back from Clp's primal simplex "stopped on errors" on the scaled model, so
+// the verdict was left unsettled (message 172 in the session). Unscaled, the relaxation is
+// infeasible at once.
+TEST_F(MipTest, AnInfeasibleRelaxationConfirmsCbc) {
+  Model s;
+  s.n = 6;
+  s.types = "IICICI";
+  s.obj = "7 x2 * 8 x4 * - 8.5 x5 * -";
+  s.rows = {{'E', "x1 x1 -"},
+            {'L', "8 x0 * 6 x2 * - 3 x3 * + 9 x4 * + x5 - 70 -"},
+            {'E', "x4 neg 5.5 x0 * + 11.5 +"},
+            {'E', "2 x0 * 3 x2 * + 14 +"},
+            {'E', "3 x2 * neg x3 + 13 -"},
+            {'G', "9 x2 * 36 +"},
+            {'G', "3 x0 * neg 8 x1 * + 8 x2 * + 5 x3 * - 6 x4 * + 6 +"},
+            {'E', "x1 x5 -"},
+            {'E', "x5 2 -"}};
+  s.lb = {-1e30, -6, -6, 0, 0, 0};
+  s.ub = {1e30, 0, 3, 1, 1e30, 1e30};
+  ASSERT_EQ(br2::load(m, s), 0);
+  ASSERT_EQ(BRsolveMIP(m), 0);
+  EXPECT_EQ(status(), 3);
+}
+
 // A verdict of infeasible from Cbc stands only once confirmed: a column that improves without
 // end makes a feasible integer model unbounded, whether it has row entries or none, and a
 // model without an integer point stays infeasible.

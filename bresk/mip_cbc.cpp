@@ -278,6 +278,15 @@ int relaxationStatus(const LinearProblem& p, const MipSettings& s, double& z) {
   loadQuietClp(lp, p, CoinBounds(p));
   lp.setMaximumSeconds(s.seconds >= 0 ? std::min(s.seconds, 60.0) : 60.0);
   lp.primal();
+  // Clp's primal simplex can stop "on errors" (status 4) on the scaled model, where the
+  // unscaled one settles at once (an infeasible relaxation of five rows came back so, and
+  // Cbc's verdict of infeasible was then left unconfirmed): once more unscaled from the slack
+  // basis.
+  if (lp.status() == 4) {
+    lp.scaling(0);
+    lp.allSlackBasis(true);
+    lp.primal();
+  }
   z = lp.objectiveValue();
   return lp.status();
 }
