@@ -145,21 +145,27 @@ bool anyinteger(const Work& W, const MasterRecord& L) {
   return false;
 }
 
-// Whether the analysis solved a variable from a row whose terms so outweigh the variable's
+// Whether the analysis's rounding can have cut the points of an integer model from the
+// reduced one: a variable solved from a row whose terms so outweigh the variable's
 // coefficient that their rounding moves its value by more than a billionth of it (a value
-// taken from 900000 * X4 - 7e-05 * X5 = 6299999.99958 carries an error of 4e-5): the
-// reduced model may then have lost the points of an integer model. The terms are the
-// row's derivatives times the variables' values; the row's constant, which the row as
-// solved balances, counts as their sum.
+// taken from 900000 * X4 - 7e-05 * X5 = 6299999.99958 carries an error of 4e-5), or a row
+// left with fixed variables only whose terms are so large that their rounding alone leaves
+// more than 1e-9 of the row unmet (-6.5e-05 * X4 + 2500000 * X1 = -12500000.00026). The terms
+// are the row's derivatives times the variables' values; the row's constant, which the row
+// balances, counts as their sum.
 bool roundedfix(Work& W, MasterRecord& L) {
-  const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L);
-  if (F <= 0 || rmap <= 0 || vmap <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0) return false;
+  const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L), vpos = varposlist_(L);
+  if (F <= 0 || rmap <= 0 || vmap <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0)
+    return false;
   RowGrad grad;
-  for (int32_t k = 1; k <= F; ++k) {
-    const int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k);
+  // the size of row K's terms and its own variable v's coefficient and value (v 0: none);
+  // false when the row has no derivative there
+  double size = 0.0, own = 0.0, x = 0.0;
+  auto terms = [&](int32_t K, int32_t v) {
+    size = own = x = 0.0;
     const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
-    if (a >= b || !xecute_rowgrad_(W, L, K, grad)) continue;
-    double sum = 0.0, size = 0.0, own = 0.0, x = 0.0;
+    if (a >= b || !xecute_rowgrad_(W, L, K, grad)) return false;
+    double sum = 0.0;
     for (int32_t e = a; e < b; ++e) {
       const int32_t u = IGET_(W, L.START[L.ROWVAR], e);
       const double d = grad.deriv[(size_t)(e - a)], t = d * DGET_(W, L.START[L.VARVAL], u);
@@ -168,7 +174,19 @@ bool roundedfix(Work& W, MasterRecord& L) {
       if (u == v && own == 0.0) own = std::fabs(d), x = DGET_(W, L.START[L.VARVAL], u);
     }
     size += std::fabs(sum);
-    if (own > 0.0 && 2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
+    return true;
+  };
+  for (int32_t k = 1; k <= F; ++k) {
+    const int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k);
+    if (terms(K, v) && own > 0.0 && 2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
+  }
+  for (int32_t K = 1; K <= L.NROWS; ++K) {
+    if (K == L.OBJROW) continue;
+    const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
+    bool fixedonly = a < b;
+    for (int32_t e = a; e < b && fixedonly; ++e)
+      fixedonly = IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e)) <= F;
+    if (fixedonly && terms(K, 0) && 2.3e-16 * size > 1e-9) return true;
   }
   return false;
 }
@@ -331,13 +349,13 @@ int32_t solveit_(Work& W, MasterRecord& L) {
         r = FBRGETSOLUTIONSTATUS_(M, sol);
       }
       if (r != 0 || sol == 13) {
-        if (reduced && !anyinteger(W, L) && wholemodel(W, L)) return outputs();
+        if (reduced && (!anyinteger(W, L) || roundedfix(W, L)) && wholemodel(W, L)) return outputs();
         errmsh_(W, L, 172);
         return finish();
       }
     }
     // no verdict, or an infeasible one, on a model the analysis reduced: the whole model decides
-    if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12) && !anyinteger(W, L)) {
+    if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12) && (!anyinteger(W, L) || roundedfix(W, L))) {
       wholemodel(W, L);
       return outputs();
     }
