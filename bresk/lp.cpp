@@ -508,6 +508,15 @@ int clp_solve_lp(BRmodel* m, int method) {
       bm.reset();
       s->primal(0);
     }
+    // Clp's simplex can stop "on errors" (status 4) on the scaled model where the unscaled one
+    // settles at once (the crossover after the barrier on an infeasible model of eight rows;
+    // the primal simplex on a row whose bound the analysis left 3e-10 off): once more
+    // unscaled from the slack basis with the dual simplex, within the solve's limits.
+    if (s->status() == 4 && !run.stop) {
+      s->scaling(0);
+      s->allSlackBasis(true);
+      s->dual();
+    }
     if (!merged) {
       engine_arrays(m, a);
       for (int j : runaway) a.cost[j] = 0.0;

@@ -262,6 +262,24 @@ TEST(BreskLpVerify, ANearRayGivesWayToAProvenOptimum) {
     });
 }
 
+// Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"
+// on the scaled model and the model came out with a numerical error; unscaled, the dual
+// simplex settles it at once.
+TEST(BreskLpVerify, ASimplexStoppedOnErrorsIsSolvedAgainUnscaled) {
+  Spec s = spec(-1, 4, "4 x0 * neg 5.5 x1 * -",
+                {{'G', "2 x0 * x1 - 8 x2 * - 3 x3 * - 16 +"},
+                 {'G', "2 x0 * neg 6 x3 * - 18 -"},
+                 {'L', "7 x0 * 3 x3 * - 33 -"},
+                 {'G', "9 x0 * neg 30 +"},
+                 {'E', "5 x3 * 1.5 x1 * - 18.5 +"},
+                 {'E', "3 x1 * neg 9 x0 * - 24 +"},
+                 {'E', "x0 x3 -"},
+                 {'E', "x3 5 -"}});
+  s.lb = {-3, -1, 1, -5};
+  s.ub = {3, -1, 7, -2};
+  each_run("eight rows", s, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, BR_INFEASIBLE); });
+}
+
 // A simplex stopped by a limit or by the callback reports a feasible solution only at a
 // point that meets every row and bound; otherwise there is no solution.
 TEST(BreskLpVerify, StoppedSimplexReportsOnlyAPointThatMeetsTheRows) {
