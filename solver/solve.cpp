@@ -150,10 +150,10 @@ bool anyinteger(const Work& W, const MasterRecord& L) {
 // coefficient that their rounding moves its value by more than a billionth of it (a value
 // taken from 900000 * X4 - 7e-05 * X5 = 6299999.99958 carries an error of 4e-5), or a row
 // left with fixed variables only whose terms are so large that their rounding alone leaves
-// more than 1e-9 of the row unmet (-6.5e-05 * X4 + 2500000 * X1 = -12500000.00026). The terms
-// are the row's derivatives times the variables' values; the row's constant, which the row
-// balances, counts as their sum.
-bool roundedfix(Work& W, MasterRecord& L) {
+// more than 1e-9 of the row unmet (-6.5e-05 * X4 + 2500000 * X1 = -12500000.00026; only when
+// fixedrows). The terms are the row's derivatives times the variables' values; the row's
+// constant, which the row balances, counts as their sum.
+bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
   const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L), vpos = varposlist_(L);
   if (F <= 0 || rmap <= 0 || vmap <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0)
     return false;
@@ -180,7 +180,7 @@ bool roundedfix(Work& W, MasterRecord& L) {
     const int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k);
     if (terms(K, v) && own > 0.0 && 2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
   }
-  for (int32_t K = 1; K <= L.NROWS; ++K) {
+  for (int32_t K = 1; fixedrows && K <= L.NROWS; ++K) {
     if (K == L.OBJROW) continue;
     const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
     bool fixedonly = a < b;
@@ -356,6 +356,13 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     }
     // no verdict, or an infeasible one, on a model the analysis reduced: the whole model decides
     if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12) && (!anyinteger(W, L) || roundedfix(W, L))) {
+      wholemodel(W, L);
+      return outputs();
+    }
+    // an optimum of a reduced model whose analysis solved a value from a row that cancels
+    // (roundedfix, its fixing rows alone) can lie far from the model's own, that rounding
+    // carried on by the rows that take the value in: the whole model decides
+    if (reduced && (L.MODSTAT == 1 || L.MODSTAT == 5 || L.MODSTAT == 8) && roundedfix(W, L, false)) {
       wholemodel(W, L);
       return outputs();
     }
