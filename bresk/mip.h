@@ -46,6 +46,13 @@ struct MipProgress {
   double seconds = 0;
 };
 
+// Adds the work of another search (its simplex iterations, nodes and LPs) to a progress record.
+inline void addWork(MipProgress& to, const MipProgress& from) {
+  to.iterations += from.iterations;
+  to.nodes += from.nodes;
+  to.lps += from.lps;
+}
+
 // Result of an integer solve; code 0, 2016 (stopped), 2017 (time), 2023 (iterations) or 2022.
 struct MipResult {
   int status = 12;

@@ -203,9 +203,7 @@ Engine solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& 
     r.objective = objectiveAt(p, r.x);
     r.bound = first.bound;
   }
-  r.last.iterations += first.last.iterations;
-  r.last.nodes += first.last.nodes;
-  r.last.lps += first.last.lps;
+  addWork(r.last, first.last);
   return Engine::cbc;
 }
 
@@ -330,9 +328,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     again.presolve = false;
     brmip::solveMipCbc(p, again, cb, second);
   }
-  second.last.iterations += r.last.iterations;
-  second.last.nodes += r.last.nodes;
-  second.last.lps += r.last.lps;
+  addWork(second.last, r.last);
   if (doubt && (second.x.empty() || !confirmPoint(p, s, second))) {
     r.last = second.last;  // the first verdict stands
     // With the presolve switched off both engines can miss the point their presolve finds
@@ -344,9 +340,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     if (s.seconds >= 0) third.seconds = std::max(0.0, s.seconds - r.last.seconds);
     brmip::MipResult found;
     solveMipEngines(p, third, cb, found);
-    found.last.iterations += r.last.iterations;
-    found.last.nodes += r.last.nodes;
-    found.last.lps += r.last.lps;
+    addWork(found.last, r.last);
     if ((found.status == 1 || found.status == 5) && !found.x.empty() && found.code == 0 && confirmPoint(p, s, found))
       r = std::move(found);
     else
@@ -373,9 +367,7 @@ void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   as.hurdle = false;
   brmip::MipResult found;
   solveConfirmed(any, as, cb, found);
-  r.last.iterations += found.last.iterations;
-  r.last.nodes += found.last.nodes;
-  r.last.lps += found.last.lps;
+  addWork(r.last, found.last);
   if ((found.status == 1 || found.status == 5) && !found.x.empty()) {
     r.status = 4;
     r.code = 0;

@@ -233,9 +233,7 @@ void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, con
     open.maxNodes = 200;
     open.seconds = std::min(fs.seconds, 2.0);
     solveMipCbc(f, open, fcb, fr);
-    r.last.iterations += fr.last.iterations;
-    r.last.nodes += fr.last.nodes;
-    r.last.lps += fr.last.lps;
+    addWork(r.last, fr.last);
     if ((fr.status == 1 && integerPointHolds(p, fr.x)) || fr.status == 3) {
       r.status = fr.status == 1 ? 4 : 3;
       return;
@@ -255,9 +253,7 @@ void settleUnboundedRelaxation(const LinearProblem& p, const MipSettings& s, con
   if (fr.status == 1 && integerPointHolds(p, fr.x)) r.status = 4;
   else if (fr.status == 3 && !boxed) r.status = 3;
   else if (fr.code == 2016) r.code = 2016;
-  r.last.iterations += fr.last.iterations;
-  r.last.nodes += fr.last.nodes;
-  r.last.lps += fr.last.lps;
+  addWork(r.last, fr.last);
 }
 
 // True when a column without row entries improves the objective without end (an improving
@@ -317,9 +313,7 @@ void confirmInfeasible(const LinearProblem& p, const MipSettings& s, const MipCa
   plain.presolve = false;
   MipResult again;
   solveMipCbc(p, plain, cb, again);
-  again.last.iterations += r.last.iterations;
-  again.last.nodes += r.last.nodes;
-  again.last.lps += r.last.lps;
+  addWork(again.last, r.last);
   r = std::move(again);
 }
 

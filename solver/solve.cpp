@@ -354,15 +354,12 @@ int32_t solveit_(Work& W, MasterRecord& L) {
         return finish();
       }
     }
-    // no verdict, or an infeasible one, on a model the analysis reduced: the whole model decides
-    if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12) && (!anyinteger(W, L) || roundedfix(W, L))) {
-      wholemodel(W, L);
-      return outputs();
-    }
-    // an optimum of a reduced model whose analysis solved a value from a row that cancels
-    // (roundedfix, its fixing rows alone) can lie far from the model's own, that rounding
-    // carried on by the rows that take the value in: the whole model decides
-    if (reduced && (L.MODSTAT == 1 || L.MODSTAT == 5 || L.MODSTAT == 8) && roundedfix(W, L, false)) {
+    // the whole model decides no verdict, or an infeasible one, on a model the analysis
+    // reduced; and an optimum there when the analysis solved a value from a row that cancels
+    // (roundedfix, its fixing rows alone), as that rounding, carried on by the rows that take
+    // the value in, can put it far from the model's own
+    const bool unsettled = L.MODSTAT == 3 || L.MODSTAT == 12, solved = L.MODSTAT == 1 || L.MODSTAT == 5 || L.MODSTAT == 8;
+    if (reduced && ((unsettled && (!anyinteger(W, L) || roundedfix(W, L))) || (solved && roundedfix(W, L, false)))) {
       wholemodel(W, L);
       return outputs();
     }
