@@ -400,6 +400,15 @@ int32_t genmod_(Work& W, MasterRecord& L) {
     setblk_(2, n, W, L, L.CODEBLK, st);
     if (st == 0) L.CODECAP = n;
   }
+  // the variable and row name blocks were doubled (or reserved) past their names: cut to
+  // them, as a large model's blocks are resident through the solve (a later name grows them)
+  for (NameTable t : {nt_scalar(L), nt_rows(L)}) {
+    if (*t.count < 1 || *t.cap <= *t.count) continue;
+    int32_t items = *t.count * 4;
+    setblk_(7, items, W, L, *t.blk, st);
+    if (st == 0) *t.cap = *t.count;
+    st = 0;
+  }
   if (!slide_variables(W, L)) {
     errmsh_(W, L, 0);
     return genfail_(W, L), QFALSE;
