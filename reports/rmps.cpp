@@ -438,8 +438,9 @@ void msgtext(char* field, size_t cap, const char* s) {
 
 }  // namespace
 
-// Number text of a magnitude: 12 significant digits, fixed from 0.1 up to 10^12, else a
-// 0.ddd mantissa with E and a signed exponent; trailing zeros of the fraction removed.
+// Number text of a magnitude: 12 significant digits, or as many more as read back as the
+// magnitude, fixed from 0.1 up to 10^12, else a 0.ddd mantissa with E and a signed
+// exponent; trailing zeros of the fraction removed.
 void prtnum_(double value, char* text, int32_t& length) {
   std::string s = prtnum_(value);
   std::memcpy(text, s.data(), s.size());
@@ -479,8 +480,12 @@ std::string prtnum_(double value) {
     }
   }
   if (nd == 0) {
-    // [-]d.ddddddddddde[+-]xx
-    char* const sci = std::to_chars(buf, end, a, std::chars_format::scientific, 11).ptr;
+    // [-]d.ddddddddddde[+-]xx: the shortest digits that read back as the magnitude, when
+    // they are more than 12 (no 12 digits then read back as it, and the model would change:
+    // 15799999.999997 is not 15800000), else the 12 rounded ones
+    char* sci = std::to_chars(buf, end, a, std::chars_format::scientific).ptr;
+    if (std::find(buf, sci, 'e') - buf <= 13)
+      sci = std::to_chars(buf, end, a, std::chars_format::scientific, 11).ptr;
     const char* e = std::find(buf, sci, 'e');
     for (const char* p = buf; p < e; ++p)
       if (*p != '.') digits[nd++] = *p;
@@ -488,7 +493,7 @@ std::string prtnum_(double value) {
     ++ex;
   }
   while (nd > 1 && digits[nd - 1] == '0') --nd;
-  // the text, built in buf (at most a sign, 13 digits or zeros, a point, 12 digits)
+  // the text, built in buf (at most a sign, 13 digits or zeros, a point, 17 digits)
   char* o = buf;
   if (value < 0) *o++ = '-';
   if (ex >= 0 && ex <= 12) {
