@@ -191,6 +191,31 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
   return false;
 }
 
+// Whether the reduced model does not stand for the model in a file: the analysis's rounding
+// can have cut its points (roundedfix), or a row it left with fixed variables only misses
+// its relation there. Such a row is written with that miss as its right-hand side (0 =
+// 2.56e-06 from -4000 * X3 - 4000000 * X1 = 12000), and the file then states an infeasible
+// model where the model holds.
+bool unfaithful(Work& W, MasterRecord& L) {
+  const int32_t F = L.NFIXED, vpos = varposlist_(L);
+  if (F <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.ROWTYPES <= 0) return false;
+  if (roundedfix(W, L)) return true;
+  for (int32_t K = 1; K <= L.NROWS; ++K) {
+    const int32_t type = IGET_(W, L.START[L.ROWTYPES], K);
+    if (K == L.OBJROW || type < -1 || type > 1) continue;
+    const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
+    bool fixedonly = a < b;
+    for (int32_t e = a; e < b && fixedonly; ++e)
+      fixedonly = IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e)) <= F;
+    if (!fixedonly) continue;
+    double f = 0.0, hint = 0.0;
+    int32_t st = 0;
+    gcomp2_(W, L, K, f, st, hint);
+    if (st == 0 && (type == 0 ? f != 0.0 : type * f > 0.0)) return true;
+  }
+  return false;
+}
+
 // The analysis solves rows for their variables in floating point: over a wide range of
 // coefficients its rounding can leave the reduced model without a point where the model
 // itself has one (a value solved from a row that cancels, then met to the last digit by a
@@ -556,6 +581,19 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
   if ((mode == 1 || mode == 3 || mode == 6 || mode == 7) && L.TRACELV == 0 && L.LNRISE > 1)
     L.LNRISE = 1;
   int32_t ok = generate_(W, L, mode);
+  if ((mode == 3 || mode == 7) && qtest(ok) && unfaithful(W, L)) {
+    // the file gets the whole model, generated quietly without the analysis's solved rows
+    const int32_t subout = L.SUBOUT, msgoff = L.MSGOFF;
+    L.SUBOUT = 0;
+    L.MSGOFF |= 1;
+    L.QUIETLV += 1;
+    L.LOGOFF = QTRUE;
+    ok = generate_(W, L, mode);
+    L.LOGOFF = QFALSE;
+    L.QUIETLV -= 1;
+    L.MSGOFF = msgoff;
+    L.SUBOUT = subout;
+  }
   if (L.LOWMEM > 0 && mode != 1) {
     // without its lists the generated model cannot be displayed: once LOWMEM is off
     // again, the next command generates anew instead of keeping this model
