@@ -541,8 +541,9 @@ bool wide_model(int ncols, int nrows, int longest, bool unit);
 // The order in which Clp is given the columns: by the first row each meets (columns in no
 // row last), ties in the model's order; empty when the model's order is that order already.
 std::vector<int> first_row_order(const LpArrays& a);
-// The arrays with their columns in that order (entry k of order is the column put k-th).
-void permute_columns(const LpArrays& a, const std::vector<int>& order, LpArrays& p);
+// Puts the columns of the arrays in that order (entry k of order is the column put k-th), in
+// place: a second copy of the model is never held.
+void permute_columns(LpArrays& a, const std::vector<int>& order);
 // The (column, row) pairs of a start with the free columns basic, for a model with a free
 // column in many rows; empty otherwise (the solve then starts as usual, with presolve).
 std::vector<std::pair<int, int>> free_column_start(const LpArrays& a);

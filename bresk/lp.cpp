@@ -376,9 +376,8 @@ int clp_solve_lp(BRmodel* m, int method) {
   // Clp takes the columns grouped by rows (a pure reordering: the outcome is read back by
   // place).
   const std::vector<int> order = quad || merged ? std::vector<int>{} : first_row_order(a);
-  LpArrays pa;
-  if (!order.empty()) permute_columns(a, order, pa);
-  const LpArrays& la = merged ? twins.merged : (order.empty() ? a : pa);
+  if (!order.empty()) permute_columns(a, order);
+  const LpArrays& la = merged ? twins.merged : a;
 
   auto s = std::make_unique<ClpSimplex>();
   s->passInMessageHandler(quiet_handler());
@@ -484,10 +483,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (method == 3) bm = barrier_model(*s, la);
     // Clp solves its own copy: the model's arrays, unless the merged columns are to be spread
     // over them, give their memory to the solve and are built again for the checks after it.
-    if (!merged) {
-      a = LpArrays();
-      pa = LpArrays();
-    }
+    if (!merged) a = LpArrays();
     {
       // Clp's sprint passes print to standard output when a pass is stopped.
       std::optional<StdoutMute> mute;
@@ -520,7 +516,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (!merged) {
       engine_arrays(m, a);
       for (int j : runaway) a.cost[j] = 0.0;
-      if (!order.empty()) permute_columns(a, order, pa);
+      if (!order.empty()) permute_columns(a, order);
     }
     confirmed = confirm_verdict(*s, la, m->sense);
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
@@ -541,6 +537,7 @@ int clp_solve_lp(BRmodel* m, int method) {
   if (!order.empty()) {
     pos.resize(n);
     for (int k = 0; k < n; ++k) pos[order[k]] = k;
+    if (!merged) permute_columns(a, pos);  // the model's own order again, for the checks below
   }
   const auto at = [&](int j) { return pos.empty() ? j : pos[j]; };
   r.x.resize(n);

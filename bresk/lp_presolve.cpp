@@ -3,6 +3,7 @@
 #include "bresk/internal.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace bresk {
 
@@ -133,28 +134,25 @@ std::vector<int> first_row_order(const LpArrays& a) {
   return order;
 }
 
-void permute_columns(const LpArrays& a, const std::vector<int>& order, LpArrays& p) {
+void permute_columns(LpArrays& a, const std::vector<int>& order) {
   const size_t n = order.size();
-  p.rowlb = a.rowlb;
-  p.rowub = a.rowub;
-  p.objconst = a.objconst;
-  p.colstart.assign(1, 0);
-  p.colstart.reserve(n + 1);
-  p.rowidx.clear();
-  p.value.clear();
-  p.rowidx.reserve(a.rowidx.size());
-  p.value.reserve(a.value.size());
-  p.collb.resize(n);
-  p.colub.resize(n);
-  p.cost.resize(n);
-  for (size_t k = 0; k < n; ++k) {
-    const int j = order[k];
-    p.collb[k] = a.collb[j];
-    p.colub[k] = a.colub[j];
-    p.cost[k] = a.cost[j];
-    p.rowidx.insert(p.rowidx.end(), a.rowidx.begin() + a.colstart[j], a.rowidx.begin() + a.colstart[j + 1]);
-    p.value.insert(p.value.end(), a.value.begin() + a.colstart[j], a.value.begin() + a.colstart[j + 1]);
-    p.colstart.push_back(static_cast<int>(p.rowidx.size()));
+  std::vector<int> start(n + 1, 0);
+  for (size_t k = 0; k < n; ++k) start[k + 1] = start[k] + a.colstart[order[k] + 1] - a.colstart[order[k]];
+  // each array of the matrix through one fresh array of its own size, the old one given
+  // back before the next is taken
+  auto entries = [&](auto& v) {
+    std::remove_reference_t<decltype(v)> w(v.size());
+    for (size_t k = 0; k < n; ++k)
+      std::copy(v.begin() + a.colstart[order[k]], v.begin() + a.colstart[order[k] + 1], w.begin() + start[k]);
+    v.swap(w);
+  };
+  entries(a.rowidx);
+  entries(a.value);
+  a.colstart.swap(start);
+  std::vector<double> w(n);
+  for (std::vector<double>* v : {&a.collb, &a.colub, &a.cost}) {
+    for (size_t k = 0; k < n; ++k) w[k] = (*v)[order[k]];
+    v->swap(w);
   }
 }
 

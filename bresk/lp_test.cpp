@@ -95,6 +95,36 @@ TEST(BreskLp, ColumnsOutOfRowOrderComeBackInPlace) {
   }
 }
 
+// The columns put in another order in place carry their entries, bounds and costs along,
+// and the inverse order gives the model back word for word.
+TEST(BreskLp, ColumnsPermutedInPlaceAndBack) {
+  bresk::LpArrays a;
+  a.colstart = {0, 1, 1, 4};  // column 1 is empty
+  a.rowidx = {0, 0, 1, 2};
+  a.value = {5, 1, 2, 3};
+  a.collb = {0, -1, -2};
+  a.colub = {1, 2, 3};
+  a.cost = {7, 8, 9};
+  a.rowlb.assign(3, 0.0);
+  a.rowub.assign(3, 1.0);
+  const bresk::LpArrays was = a;
+  bresk::permute_columns(a, {2, 0, 1});
+  EXPECT_EQ(a.colstart, (std::vector<int>{0, 3, 4, 4}));
+  EXPECT_EQ(a.rowidx, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(a.value, (std::vector<double>{1, 2, 3, 5}));
+  EXPECT_EQ(a.collb, (std::vector<double>{-2, 0, -1}));
+  EXPECT_EQ(a.colub, (std::vector<double>{3, 1, 2}));
+  EXPECT_EQ(a.cost, (std::vector<double>{9, 7, 8}));
+  bresk::permute_columns(a, {1, 2, 0});  // column j of the model sits at place pos[j]
+  EXPECT_EQ(a.colstart, was.colstart);
+  EXPECT_EQ(a.rowidx, was.rowidx);
+  EXPECT_EQ(a.value, was.value);
+  EXPECT_EQ(a.collb, was.collb);
+  EXPECT_EQ(a.colub, was.colub);
+  EXPECT_EQ(a.cost, was.cost);
+  EXPECT_EQ(a.rowlb, was.rowlb);
+}
+
 TEST(BreskLp, MinimisationSignsAndRanges) {
   Fixture f;
   Spec s;
