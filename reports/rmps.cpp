@@ -280,8 +280,10 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, MpsModel& m, int32_
   if (row < 0) {
     for (double c : m.cost) anylin = anylin || c != 0.0;
     // an objective of a constant alone (the form a file takes when its one entry is a
-    // fixed column) keeps that constant
-    if (!anylin && !anyq && m.objconst == 0.0) return;
+    // fixed column) keeps that constant, and an objective row without entries keeps its
+    // sense as "MIN = 0" (what SMPS writes for a model the analysis fixed whole): the model
+    // still has an optimum, 0. Only a file without an objective row has none.
+    if (!anylin && !anyq && m.objconst == 0.0 && m.objname.empty()) return;
   } else {
     for (int32_t k = 0; k < nlin; ++k) anylin = anylin || m.rval[(size_t)k] != 0.0;
     // a constraint without entries is left out only when 0 satisfies it: one that 0
@@ -326,8 +328,9 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, MpsModel& m, int32_
     out.namepiece(m.vnames[(size_t)b]);
     first = false;
   }
-  // a constraint whose entries are all zero keeps its relation with a zero left side
-  if (first && row >= 0) out.piece(" 0", 2);
+  // a constraint whose entries are all zero keeps its relation with a zero left side, and an
+  // objective without entries or constant is 0
+  if (first && (row >= 0 || m.objconst == 0.0)) out.piece(" 0", 2);
   if (row >= 0) {
     char t = m.ctype[(size_t)row];
     if (t == 'L') out.piece(" <=", 3);
