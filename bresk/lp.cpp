@@ -242,6 +242,25 @@ bool second_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double se
   return false;
 }
 
+// A solve that reached no verdict that holds (Clp's simplex, without its presolve, called a
+// bounded model of a free column at -1.75e8 unbounded, scaled or not, and the barrier's
+// crossover the same) is taken once more by the dual simplex with Clp's presolve, from the
+// slack basis: an optimum whose point and prices hold on the model's own arrays, or an
+// infeasible verdict whose certificate holds, replaces it. The run's limits go on.
+bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double sense) {
+  auto q = std::make_unique<ClpSimplex>(*s);
+  q->allSlackBasis(true);
+  ClpSolve opt;
+  opt.setPresolveType(ClpSolve::presolveOn);
+  opt.setSolveType(ClpSolve::useDual);
+  q->initialSolve(opt);
+  if ((q->status() == 0 && optimum_holds(*q, a, sense)) || (q->status() == 1 && verdict_holds(*q, a, sense))) {
+    s = std::move(q);
+    return true;
+  }
+  return false;
+}
+
 // Loads the arrays' matrix into q, quiet, with the given bounds and costs, for a search after
 // the solve: at most 20 iterations per row and column, within seconds when that is positive.
 void load_search(ClpSimplex& q, const LpArrays& a, const double* collb, const double* colub, const double* cost,
@@ -522,6 +541,7 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
       proven = resolve_optimum(*s, la, m->sense, method, confirmed);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
+    if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
     if (merged) s = spread_twin_columns(*s, a, twins);
   }
   ClpEventHandler plain;

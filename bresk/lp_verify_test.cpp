@@ -262,6 +262,34 @@ TEST(BreskLpVerify, ANearRayGivesWayToAProvenOptimum) {
     });
 }
 
+// Bounded: the two rows around 0.0004 x0 - 70000 x1 = -210000.0016 fix the free x0 by x1 in
+// [2, 4], and the optimum is at x0 = -1.75e8. Without its presolve Clp's simplex, scaled or
+// not, called it unbounded along a direction that misses those rows, and the barrier's
+// crossover the same even with the presolve: no verdict held, and the model ended without one.
+// The dual simplex with the presolve proves the optimum. Minimised with the cost turned, the
+// same.
+TEST(BreskLpVerify, AVerdictThatDoesNotHoldIsTakenAgainWithThePresolve) {
+  const std::string r = "0.0004 x0 * 70000 x1 * - 210000.0016 +";
+  Spec hi = spec(-1, 2, "0.5 x0 * neg",
+                 {{'G', r},
+                  {'L', r},
+                  {'L', "60000 x0 * 8.5e-06 x1 * - 240000.0000255 +"},
+                  {'L', "0.002 x0 * 900000 x1 * + 2700002.992 -"}});
+  hi.lb = {-1e307, 2};
+  hi.ub = {1e307, 4};
+  Spec lo = hi;
+  lo.sense = 1;
+  lo.obj = "0.5 x0 *";
+  for (const auto& [name, s, want] :
+       {std::tuple<const char*, Spec, double>{"max", hi, 87500002}, {"min", lo, -87500002}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      EXPECT_EQ(st, BR_OPTIMAL);
+      double z = 0;
+      BRgetInfo(f.m, 1251, &z);
+      EXPECT_NEAR(z / want, 1.0, 1e-9);
+    });
+}
+
 // Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"
 // on the scaled model and the model came out with a numerical error; unscaled, the dual
 // simplex settles it at once.
