@@ -550,6 +550,33 @@ TEST_F(MipTest, ADoubtfulVerdictIsSearchedWithThePresolve) {
     }
 }
 
+// The two rows around 0.0004 x0 - 70000 x1 = -210000.0016 fix the free x0 by the integer x1 in
+// [2, 4]: bounded, optimum at x1 = 2, x0 = -1.75e8. With the presolve off Cbc took Clp's
+// relaxation's word that it is unbounded, with no ray that holds on the rows; that verdict is
+// now searched again like a doubtful infeasible one, and the optimum stands. Minimised with
+// the cost turned, the same.
+TEST_F(MipTest, AnUnboundedVerdictWithoutARayIsSearchedAgain) {
+  const std::string r = "0.0004 x0 * 70000 x1 * - 210000.0016 +";
+  for (int presolve : {0, 1})
+    for (int sense : {-1, 1}) {
+      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
+      Model s;
+      s.sense = sense;
+      s.n = 2;
+      s.types = "CI";
+      s.obj = sense < 0 ? "0.5 x0 * neg" : "0.5 x0 *";
+      s.rows = {{'G', r}, {'L', r}, {'L', "60000 x0 * 8.5e-06 x1 * - 240000.0000255 +"},
+                {'L', "0.002 x0 * 900000 x1 * + 2700002.992 -"}};
+      s.lb = {-1e30, 2};
+      s.ub = {1e30, 4};
+      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
+      ASSERT_EQ(br2::load(m, s), 0);
+      ASSERT_EQ(BRsolveMIP(m), 0);
+      EXPECT_EQ(status(), 1);
+      EXPECT_NEAR(objective() / (-sense * 87500002.0), 1.0, 1e-9);
+    }
+}
+
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
 // search never came back. Within its cap of iterations it gives the LP up, and the search
 // goes on to the optimum, X3 at its bound of 6 (the sixth row holds it at 3 only to within a

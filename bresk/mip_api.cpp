@@ -305,6 +305,14 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
   r.bound = p.sense < 0 ? 1e30 : -1e30;
 }
 
+// Whether the relaxation has an improving ray that holds on its rows (a column whose cost
+// improves in a direction its bounds leave open first: without one there is none).
+bool relaxationHasRay(const brmip::LinearProblem& p) {
+  if (!openImprovingColumn(p)) return false;
+  const ClpEngine* e = clpEngine();
+  return e && e->relaxationRay(p);
+}
+
 // Solves the model and confirms its point; a point that neither holds nor can be repaired
 // sends the model to the other engine (GLPK's whole search after Cbc, Cbc without
 // preprocessing after GLPK), whose point is confirmed in turn.
@@ -312,9 +320,11 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
                     brmip::MipResult& r) {
   Engine e = solveMipEngines(p, s, cb, r);
   // An infeasible verdict on widely spread coefficients may rest on an engine's rounding
-  // (GLPK's preprocessing rejected a model that holds exactly at an integer point): it
-  // stands only when the other engine finds no point either.
-  const bool doubt = r.status == 3 && r.code == 0 && wideSpread(p);
+  // (GLPK's preprocessing rejected a model that holds exactly at an integer point), and so
+  // may an unbounded one without a ray of the relaxation that holds on its rows (Clp's
+  // relaxation without its presolve took a model whose free column the rows fix for
+  // unbounded): either stands only when the other engine finds no point either.
+  const bool doubt = r.code == 0 && ((r.status == 3 && wideSpread(p)) || (r.status == 4 && !relaxationHasRay(p)));
   // A search that failed inside Cbc (its process ended on an assertion) is GLPK's to redo.
   const bool failed = e == Engine::cbc && r.code == BRERR_INTERNAL;
   if (!doubt && !failed && (confirmPoint(p, s, r) || r.code == 2016)) return;
