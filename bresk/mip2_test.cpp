@@ -577,6 +577,48 @@ TEST_F(MipTest, AnUnboundedVerdictWithoutARayIsSearchedAgain) {
     }
 }
 
+// x3 integer in [-3, 2] and x0 continuous with a cost of -5e-6 that the rows let reach
+// 100.000033 / 5.5e-6 = 18181824: optimum -800090.86. GLPK's scaled root LP held x0 at 6 and
+// its search called -799999.96 optimal within its gap. With x3 held, the continuous columns
+// improve that point: it is no optimum, and Cbc, searching from the improved point, proves
+// the true one. Maximised with the costs turned, the same. The second model's optimum
+// -6.4e-5 stays: the fixed LP reaches 0 only by missing R4's 180.00008 by 8e-5, no
+// improvement.
+TEST_F(MipTest, AnOptimumTheContinuousColumnsImproveIsSearchedAgain) {
+  for (int presolve : {0, 1})
+    for (int sense : {1, -1}) {
+      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
+      Model s;
+      s.sense = sense;
+      s.n = 2;
+      s.types = "CI";
+      s.obj = sense > 0 ? "5e-06 x0 * neg 400000 x1 * - 0.045 +" : "5e-06 x0 * 400000 x1 * + 0.045 -";
+      s.rows = {{'G', "5.5e-06 x0 * neg 100.000033 +"}, {'L', "5.5e-06 x0 * neg 3.3e-05 +"}};
+      s.lb = {0, -3};
+      s.ub = {1e30, 2};
+      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
+      ASSERT_EQ(br2::load(m, s), 0);
+      ASSERT_EQ(BRsolveMIP(m), 0);
+      EXPECT_EQ(status(), 1);
+      EXPECT_NEAR(objective() / (sense * -800090.86412091), 1.0, 1e-9);
+    }
+  Model t;
+  t.sense = -1;
+  t.n = 3;
+  t.types = "CCI";
+  t.obj = "0.008 x0 * 8e-06 x1 * -";
+  t.rows = {{'L', "0.0003 x0 * neg 0.15 x2 * - 0.45 -"},
+            {'E', "10 x0 * neg 30 x2 * - 90 -"},
+            {'E', "x2 3 +"},
+            {'G', "70000 x0 * neg 1e-05 x1 * + 60 x2 * - 180.00008 -"}};
+  t.lb = {-1e30, 0, -3.5};
+  t.ub = {1e30, 1e30, 7.5};
+  ASSERT_EQ(br2::load(m, t), 0);
+  ASSERT_EQ(BRsolveMIP(m), 0);
+  EXPECT_EQ(status(), 1);
+  EXPECT_NEAR(objective() / -6.4e-05, 1.0, 1e-6);
+}
+
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
 // search never came back. Within its cap of iterations it gives the LP up, and the search
 // goes on to the optimum, X3 at its bound of 6 (the sixth row holds it at 3 only to within a

@@ -305,6 +305,39 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
   r.bound = p.sense < 0 ? 1e30 : -1e30;
 }
 
+// Whether the point's continuous columns, its integer ones held, improve its objective by
+// more than the search's gap and a millionth of it: then the point is no optimum, whatever
+// bound the search gave. (Less than that the fixed LP finds within the rows' own rounding, a
+// row of terms of 6e6 taking 1e-9 of them.) y becomes the improved point when they do.
+bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
+  if (std::all_of(p.integer.begin(), p.integer.end(), [](auto v) { return v != 0; })) return false;
+  const ClpEngine* e = clpEngine();
+  std::vector<double> x = y;
+  if (!e || !e->fixedLpPoint(p, x) || !brmip::integerPointHolds(p, x)) return false;
+  // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound and
+  // of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed: R4's
+  // 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
+  auto off = [](double v, double lo, double hi, double mag) {
+    return (lo > -1e30 && v < lo - 1e-9 * (1.0 + std::fabs(lo) + mag)) ||
+           (hi < 1e30 && v > hi + 1e-9 * (1.0 + std::fabs(hi) + mag));
+  };
+  std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
+  for (int j = 0; j < p.ncols; j++) {
+    if (off(x[j], p.collb[j], p.colub[j], 0.0)) return false;
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      act[p.index[k]] += p.value[k] * x[j];
+      mag[p.index[k]] += std::fabs(p.value[k] * x[j]);
+    }
+  }
+  for (int i = 0; i < p.nrows; i++)
+    if (off(act[i], p.rowlb[i], p.rowub[i], mag[i])) return false;
+  const double z = objectiveAt(p, y), zx = objectiveAt(p, x);
+  const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
+  if (!((z - zx) * p.sense > gap)) return false;
+  y = std::move(x);
+  return true;
+}
+
 // Whether the relaxation has an improving ray that holds on its rows (a column whose cost
 // improves in a direction its bounds leave open first: without one there is none).
 bool relaxationHasRay(const brmip::LinearProblem& p) {
@@ -319,6 +352,33 @@ bool relaxationHasRay(const brmip::LinearProblem& p) {
 void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
                     brmip::MipResult& r) {
   Engine e = solveMipEngines(p, s, cb, r);
+  // An optimum whose continuous columns the rows let improve is none: its search's bound rests
+  // on a relaxation that stopped short (GLPK's scaled root LP held a column of cost -5e-6 at 6
+  // where the rows let it reach 1.8e7). The other engine searches from the improved point;
+  // without an optimum of its own that is as good and cannot be improved so, that point is
+  // reported as a feasible one, with no bound.
+  if (std::vector<double> y = r.x; r.status == 1 && r.code == 0 && !y.empty() && continuousImproves(p, s, y)) {
+    brmip::MipSettings again = s;
+    if (s.seconds >= 0) again.seconds = std::max(0.0, s.seconds - r.last.seconds);
+    again.start = y;
+    brmip::MipResult second;
+    if (e == Engine::cbc) brmip::solveMipGlpk(p, again, cb, 1LL << 60, 1 << 30, second);
+    else brmip::solveMipCbc(p, again, cb, second);
+    addWork(second.last, r.last);
+    std::vector<double> z = second.x;
+    if (second.status == 1 && second.code == 0 && !z.empty() && brmip::integerPointHolds(p, z) &&
+        (objectiveAt(p, z) - objectiveAt(p, y)) * p.sense <= 0 && !continuousImproves(p, s, z)) {
+      r = std::move(second);
+      r.objective = objectiveAt(p, r.x);
+      return;
+    }
+    r.last = second.last;
+    r.status = 5;
+    r.objective = objectiveAt(p, y);
+    r.x = std::move(y);
+    r.bound = p.sense < 0 ? 1e30 : -1e30;
+    return;
+  }
   // An infeasible verdict on widely spread coefficients may rest on an engine's rounding
   // (GLPK's preprocessing rejected a model that holds exactly at an integer point), and so
   // may an unbounded one without a ray of the relaxation that holds on its rows (Clp's
