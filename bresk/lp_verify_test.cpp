@@ -55,6 +55,16 @@ void each_run(const std::string& name, const Spec& s, std::initializer_list<int>
   }
 }
 
+// The check of a run that must reach the optimum want, to a relative rel.
+auto optimum(double want, double rel) {
+  return [=](Fixture& f, int st) {
+    EXPECT_EQ(st, BR_OPTIMAL);
+    double z = 0;
+    BRgetInfo(f.m, 1251, &z);
+    EXPECT_NEAR(z / want, 1.0, rel);
+  };
+}
+
 // A ray proves what it claims only against the data it is checked with, in either sign.
 TEST(BreskLpVerify, CertificatesHoldOnlyForTheirData) {
   Fixture f;
@@ -254,12 +264,7 @@ TEST(BreskLpVerify, ANearRayGivesWayToAProvenOptimum) {
   for (const auto& [name, s, want] : {std::tuple<const char*, Spec, double>{"min", lo, -2.100019e21},
                                       {"max", hi, 2.100019e21},
                                       {"rounded", rounded, -2.1000188e21}})
-    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
-      EXPECT_EQ(st, BR_OPTIMAL);
-      double z = 0;
-      BRgetInfo(f.m, 1251, &z);
-      EXPECT_NEAR(z / want, 1.0, 1e-6);
-    });
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-6));
 }
 
 // Bounded: the two rows around 0.0004 x0 - 70000 x1 = -210000.0016 fix the free x0 by x1 in
@@ -282,12 +287,7 @@ TEST(BreskLpVerify, AVerdictThatDoesNotHoldIsTakenAgainWithThePresolve) {
   lo.obj = "0.5 x0 *";
   for (const auto& [name, s, want] :
        {std::tuple<const char*, Spec, double>{"max", hi, 87500002}, {"min", lo, -87500002}})
-    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
-      EXPECT_EQ(st, BR_OPTIMAL);
-      double z = 0;
-      BRgetInfo(f.m, 1251, &z);
-      EXPECT_NEAR(z / want, 1.0, 1e-9);
-    });
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-9));
 }
 
 // Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"

@@ -1,6 +1,7 @@
 // Integer solving on Cbc and the linear-problem view shared by the MIP, IIS and dual re-solves.
 #ifndef BRESK_MIP_H
 #define BRESK_MIP_H
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -64,10 +65,9 @@ struct MipResult {
 
 // True when x, its integer columns rounded (x is changed so), meets every bound and row of p
 // in the model's own terms, to the tolerances by which a linear solve's point is checked:
-// 1e-5 of each side's size, and for a row also 1e-9 of the size of its terms.
-inline bool integerPointHolds(const LinearProblem& p, std::vector<double>& x) {
+// tol (1e-5) of each side's size, and for a row also 1e-9 of the size of its terms.
+inline bool integerPointHolds(const LinearProblem& p, std::vector<double>& x, double tol = 1e-5) {
   if (static_cast<int>(x.size()) != p.ncols) return false;
-  constexpr double tol = 1e-5;
   auto fin = [](double v) { return v > -1e30 && v < 1e30; };
   auto below = [&](double v, double b, double slack) { return fin(b) && v < b - tol * (1.0 + std::fabs(b)) - slack; };
   auto above = [&](double v, double b, double slack) { return fin(b) && v > b + tol * (1.0 + std::fabs(b)) + slack; };
@@ -84,6 +84,11 @@ inline bool integerPointHolds(const LinearProblem& p, std::vector<double>& x) {
   for (int i = 0; i < p.nrows; i++)
     if (below(act[i], p.rowlb[i], 1e-9 * mag[i]) || above(act[i], p.rowub[i], 1e-9 * mag[i])) return false;
   return true;
+}
+
+// True when every column is an integer one.
+inline bool allInteger(const LinearProblem& p) {
+  return std::all_of(p.integer.begin(), p.integer.end(), [](auto v) { return v != 0; });
 }
 
 // Called on every solver event; returns true to stop the solve.

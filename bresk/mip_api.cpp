@@ -165,6 +165,14 @@ double objectiveAt(const brmip::LinearProblem& p, const std::vector<double>& x) 
 // Which engine ended a solve.
 enum class Engine { glpk, cbc };
 
+// The settings of a further search after one that took done: s within what is left of its
+// time limit.
+brmip::MipSettings remaining(const brmip::MipSettings& s, const brmip::MipProgress& done) {
+  brmip::MipSettings t = s;
+  if (s.seconds >= 0) t.seconds = std::max(0.0, s.seconds - done.seconds);
+  return t;
+}
+
 // Solves with GLPK first when the settings allow it, then with Cbc when GLPK leaves the model,
 // from GLPK's best point when it has one, the limits reduced by what GLPK spent and its counts
 // added to Cbc's. A model of widely spread coefficients stays with GLPK, which searches it
@@ -191,9 +199,8 @@ Engine solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& 
     r = std::move(first);
     return Engine::glpk;
   }
-  brmip::MipSettings rest = s;
+  brmip::MipSettings rest = remaining(s, first.last);
   rest.start = std::move(first.x);
-  if (s.seconds >= 0) rest.seconds = std::max(0.0, s.seconds - first.last.seconds);
   if (s.iterations >= 0) rest.iterations = std::max(0LL, s.iterations - first.last.iterations);
   brmip::solveMipCbc(p, rest, cb, r);
   if (r.code == BRERR_INTERNAL && !rest.start.empty()) {
@@ -310,27 +317,13 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
 // bound the search gave. (Less than that the fixed LP finds within the rows' own rounding, a
 // row of terms of 6e6 taking 1e-9 of them.) y becomes the improved point when they do.
 bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
-  if (std::all_of(p.integer.begin(), p.integer.end(), [](auto v) { return v != 0; })) return false;
+  if (brmip::allInteger(p)) return false;
   const ClpEngine* e = clpEngine();
   std::vector<double> x = y;
-  if (!e || !e->fixedLpPoint(p, x) || !brmip::integerPointHolds(p, x)) return false;
-  // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound and
-  // of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed: R4's
-  // 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
-  auto off = [](double v, double lo, double hi, double mag) {
-    return (lo > -1e30 && v < lo - 1e-9 * (1.0 + std::fabs(lo) + mag)) ||
-           (hi < 1e30 && v > hi + 1e-9 * (1.0 + std::fabs(hi) + mag));
-  };
-  std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
-  for (int j = 0; j < p.ncols; j++) {
-    if (off(x[j], p.collb[j], p.colub[j], 0.0)) return false;
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
-      act[p.index[k]] += p.value[k] * x[j];
-      mag[p.index[k]] += std::fabs(p.value[k] * x[j]);
-    }
-  }
-  for (int i = 0; i < p.nrows; i++)
-    if (off(act[i], p.rowlb[i], p.rowub[i], mag[i])) return false;
+  // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound,
+  // beside 1e-9 of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed:
+  // R4's 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
+  if (!e || !e->fixedLpPoint(p, x) || !brmip::integerPointHolds(p, x, 1e-9)) return false;
   const double z = objectiveAt(p, y), zx = objectiveAt(p, x);
   const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
   if (!((z - zx) * p.sense > gap)) return false;
@@ -358,8 +351,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // without an optimum of its own that is as good and cannot be improved so, that point is
   // reported as a feasible one, with no bound.
   if (std::vector<double> y = r.x; r.status == 1 && r.code == 0 && !y.empty() && continuousImproves(p, s, y)) {
-    brmip::MipSettings again = s;
-    if (s.seconds >= 0) again.seconds = std::max(0.0, s.seconds - r.last.seconds);
+    brmip::MipSettings again = remaining(s, r.last);
     again.start = y;
     brmip::MipResult second;
     if (e == Engine::cbc) brmip::solveMipGlpk(p, again, cb, 1LL << 60, 1 << 30, second);
@@ -388,8 +380,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // A search that failed inside Cbc (its process ended on an assertion) is GLPK's to redo.
   const bool failed = e == Engine::cbc && r.code == BRERR_INTERNAL;
   if (!doubt && !failed && (confirmPoint(p, s, r) || r.code == 2016)) return;
-  brmip::MipSettings again = s;
-  if (s.seconds >= 0) again.seconds = std::max(0.0, s.seconds - r.last.seconds);
+  brmip::MipSettings again = remaining(s, r.last);
   brmip::MipResult second;
   if (e == Engine::cbc) {
     again.inttol = std::max(again.inttol, 1e-5);
@@ -405,9 +396,8 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     // (Clp's relaxation called such a model unbounded, GLPK's search infeasible): one more
     // search with it settles the doubt only by a point that holds on the model.
     if (s.presolve) return;
-    brmip::MipSettings third = s;
+    brmip::MipSettings third = remaining(s, r.last);
     third.presolve = true;
-    if (s.seconds >= 0) third.seconds = std::max(0.0, s.seconds - r.last.seconds);
     brmip::MipResult found;
     solveMipEngines(p, third, cb, found);
     addWork(found.last, r.last);

@@ -378,11 +378,6 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
 constexpr long long kPlainIterations = 3000;
 constexpr int kPlainNodes = 300;
 
-// True when every column is an integer one.
-bool allInteger(const LinearProblem& p) {
-  return std::all_of(p.integer.begin(), p.integer.end(), [](auto v) { return v != 0; });
-}
-
 }  // namespace
 
 bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallback& cb, long long budget,

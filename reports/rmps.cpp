@@ -282,7 +282,8 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, MpsModel& m, int32_
     // an objective of a constant alone (the form a file takes when its one entry is a
     // fixed column) keeps that constant, and an objective row without entries keeps its
     // sense as "MIN = 0" (what SMPS writes for a model the analysis fixed whole): the model
-    // still has an optimum, 0. Only a file without an objective row has none.
+    // still has an optimum, 0. The library names a file's missing objective row OBJ, so such
+    // a file reads the same way; only an objective without a name is left out.
     if (!anylin && !anyq && m.objconst == 0.0 && m.objname.empty()) return;
   } else {
     for (int32_t k = 0; k < nlin; ++k) anylin = anylin || m.rval[(size_t)k] != 0.0;

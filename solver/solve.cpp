@@ -153,6 +153,15 @@ bool anyinteger(const Work& W, const MasterRecord& L) {
 // more than 1e-9 of the row unmet (-6.5e-05 * X4 + 2500000 * X1 = -12500000.00026; only when
 // fixedrows). The terms are the row's derivatives times the variables' values; the row's
 // constant, which the row balances, counts as their sum.
+// Whether row K holds variables and the analysis fixed all of them (vpos: the variables'
+// positions, the fixed ones first).
+bool fixedonlyrow(const Work& W, const MasterRecord& L, int32_t K, int32_t vpos) {
+  const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
+  for (int32_t e = a; e < b; ++e)
+    if (IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e)) > L.NFIXED) return false;
+  return a < b;
+}
+
 bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
   const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L), vpos = varposlist_(L);
   if (F <= 0 || rmap <= 0 || vmap <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0)
@@ -181,12 +190,7 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
     if (terms(K, v) && own > 0.0 && 2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
   }
   for (int32_t K = 1; fixedrows && K <= L.NROWS; ++K) {
-    if (K == L.OBJROW) continue;
-    const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
-    bool fixedonly = a < b;
-    for (int32_t e = a; e < b && fixedonly; ++e)
-      fixedonly = IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e)) <= F;
-    if (fixedonly && terms(K, 0) && 2.3e-16 * size > 1e-9) return true;
+    if (K != L.OBJROW && fixedonlyrow(W, L, K, vpos) && terms(K, 0) && 2.3e-16 * size > 1e-9) return true;
   }
   return false;
 }
@@ -197,23 +201,34 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
 // 2.56e-06 from -4000 * X3 - 4000000 * X1 = 12000), and the file then states an infeasible
 // model where the model holds.
 bool unfaithful(Work& W, MasterRecord& L) {
-  const int32_t F = L.NFIXED, vpos = varposlist_(L);
-  if (F <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.ROWTYPES <= 0) return false;
+  const int32_t vpos = varposlist_(L);
+  if (L.NFIXED <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.ROWTYPES <= 0) return false;
   if (roundedfix(W, L)) return true;
   for (int32_t K = 1; K <= L.NROWS; ++K) {
     const int32_t type = IGET_(W, L.START[L.ROWTYPES], K);
-    if (K == L.OBJROW || type < -1 || type > 1) continue;
-    const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
-    bool fixedonly = a < b;
-    for (int32_t e = a; e < b && fixedonly; ++e)
-      fixedonly = IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e)) <= F;
-    if (!fixedonly) continue;
+    if (K == L.OBJROW || type < -1 || type > 1 || !fixedonlyrow(W, L, K, vpos)) continue;
     double f = 0.0, hint = 0.0;
     int32_t st = 0;
     gcomp2_(W, L, K, f, st, hint);
     if (st == 0 && (type == 0 ? f != 0.0 : type * f > 0.0)) return true;
   }
   return false;
+}
+
+// Runs step with SUBOUT at as, the messages and the log off (a nested quiet step); SUBOUT and
+// the rest as they were afterwards.
+template <class Step>
+void quietly(MasterRecord& L, int32_t as, Step step) {
+  const int32_t subout = L.SUBOUT, msgoff = L.MSGOFF;
+  L.SUBOUT = as;
+  L.MSGOFF |= 1;
+  L.QUIETLV += 1;
+  L.LOGOFF = QTRUE;
+  step();
+  L.LOGOFF = QFALSE;
+  L.QUIETLV -= 1;
+  L.MSGOFF = msgoff;
+  L.SUBOUT = subout;
 }
 
 // The analysis solves rows for their variables in floating point: over a wide range of
@@ -226,18 +241,9 @@ bool unfaithful(Work& W, MasterRecord& L) {
 // reduced model's verdict.
 bool wholemodel(Work& W, MasterRecord& L) {
   const int32_t subout = L.SUBOUT;
-  auto quiet = [&](int32_t as) {
-    L.SUBOUT = as;
-    L.QUIETLV += 1;
-    L.LOGOFF = QTRUE;
-    solvequiet_(W, L, L.REDUCE);
-    L.LOGOFF = QFALSE;
-    L.QUIETLV -= 1;
-    L.SUBOUT = subout;
-  };
-  quiet(0);
+  quietly(L, 0, [&] { solvequiet_(W, L, L.REDUCE); });
   if (qtest(modelisfeasible_(L)) || L.MODSTAT == 3 || qtest(L.INTRPTD)) return true;
-  quiet(subout);
+  quietly(L, subout, [&] { solvequiet_(W, L, L.REDUCE); });
   return false;
 }
 }  // namespace
@@ -583,16 +589,7 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
   int32_t ok = generate_(W, L, mode);
   if ((mode == 3 || mode == 7) && qtest(ok) && unfaithful(W, L)) {
     // the file gets the whole model, generated quietly without the analysis's solved rows
-    const int32_t subout = L.SUBOUT, msgoff = L.MSGOFF;
-    L.SUBOUT = 0;
-    L.MSGOFF |= 1;
-    L.QUIETLV += 1;
-    L.LOGOFF = QTRUE;
-    ok = generate_(W, L, mode);
-    L.LOGOFF = QFALSE;
-    L.QUIETLV -= 1;
-    L.MSGOFF = msgoff;
-    L.SUBOUT = subout;
+    quietly(L, 0, [&] { ok = generate_(W, L, mode); });
   }
   if (L.LOWMEM > 0 && mode != 1) {
     // without its lists the generated model cannot be displayed: once LOWMEM is off
