@@ -463,6 +463,14 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
 // allows, and is zero where x is strictly inside its bounds, within a tolerance relative
 // to the terms that make it.
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense);
+// The prices y, with those their rows' places do not allow set to none, bound the objective
+// only as far as each column's reduced cost times the room it has to its bound on the side
+// that cost improves: a price within the tolerances of lp_duals_hold (5e-11) on a column
+// without that bound (the rows let it reach 4e10) leaves the optimum open. The columns whose
+// room makes more than 1e-7 of the objective z, each with the change of its cost that makes
+// its price 1e-5 of its terms, where the simplex's tolerances see it; empty when none.
+std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const double* x, const double* y, double sense,
+                                                     double z);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
 // (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when

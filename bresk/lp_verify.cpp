@@ -158,6 +158,52 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
   return ray_rows_hold(a, d, sense, 0.0);
 }
 
+namespace {
+// Each row's activity at x and the size of its terms.
+void row_activity(const LpArrays& a, const double* x, std::vector<double>& act, std::vector<double>& amag) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  act.assign(nr, 0.0);
+  amag.assign(nr, 0.0);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double t = a.value[p] * x[j];
+      act[a.rowidx[p]] += t;
+      amag[a.rowidx[p]] += std::fabs(t);
+    }
+}
+
+// A row is at its bound within the tolerance lp_point_feasible grants it, which also counts
+// the size of its terms: terms of 1e12 that cancel leave an activity that rounding alone puts
+// 1e-3 off the bound.
+bool row_at(double act, double amag, double bound) {
+  return finite(bound) && std::fabs(act - bound) <= 1e-5 * (1.0 + std::fabs(bound)) + 1e-9 * amag;
+}
+
+// The prices y with every one that its row's place does not allow set to none.
+std::vector<double> sign_kept(const LpArrays& a, const std::vector<double>& act, const std::vector<double>& amag,
+                              const double* y, double sense) {
+  const int nr = static_cast<int>(a.rowlb.size());
+  std::vector<double> kept(y, y + nr);
+  for (int i = 0; i < nr; ++i) {
+    const double p = sense * kept[i];
+    if ((p > 0 && !row_at(act[i], amag[i], a.rowlb[i])) || (p < 0 && !row_at(act[i], amag[i], a.rowub[i])))
+      kept[i] = 0.0;
+  }
+  return kept;
+}
+
+// Column j's reduced cost c_j - a_j'y and the size of its terms.
+double reduced_cost(const LpArrays& a, int j, const double* y, double* mag) {
+  double d = a.cost[j];
+  *mag = std::fabs(a.cost[j]);
+  for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+    d -= a.value[p] * y[a.rowidx[p]];
+    *mag += std::fabs(a.value[p] * y[a.rowidx[p]]);
+  }
+  return d;
+}
+}  // namespace
+
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   // a price may stand 1e-7 off its sign relative to the terms it is made of (Clp's own dual
@@ -173,28 +219,17 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
     if (p < -tol && !at(v, up)) return false;
     return true;
   };
-  std::vector<double> act(nr, 0.0), amag(nr, 0.0);
   double ymag = 0.0;
   for (int i = 0; i < nr; ++i) {
     if (!std::isfinite(y[i])) return false;
     ymag = std::max(ymag, std::fabs(y[i]));
   }
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const double t = a.value[p] * x[j];
-      act[a.rowidx[p]] += t;
-      amag[a.rowidx[p]] += std::fabs(t);
-    }
-  // a row is at its bound within the tolerance lp_point_feasible grants it, which also
-  // counts the size of its terms: terms of 1e12 that cancel leave an activity that
-  // rounding alone puts 1e-3 off the bound
-  auto rowat = [&](int i, double bound) {
-    return finite(bound) && std::fabs(act[i] - bound) <= ptol * (1.0 + std::fabs(bound)) + 1e-9 * amag[i];
-  };
+  std::vector<double> act, amag;
+  row_activity(a, x, act, amag);
   auto rowholds = [&](int i, double p, double mag) {
     const double tol = dtol * (1.0 + mag);
-    if (p > tol && !rowat(i, a.rowlb[i])) return false;
-    if (p < -tol && !rowat(i, a.rowub[i])) return false;
+    if (p > tol && !row_at(act[i], amag[i], a.rowlb[i])) return false;
+    if (p < -tol && !row_at(act[i], amag[i], a.rowub[i])) return false;
     return true;
   };
   for (int i = 0; i < nr; ++i)
@@ -204,21 +239,35 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
   // passes as small can still move a reduced cost by much through a large coefficient
   // (2e-10 of the wrong sign on a row of coefficient 5000 hides a cost of 1e-6); only
   // prices of the right signs prove the point optimal.
-  std::vector<double> kept(y, y + nr);
-  for (int i = 0; i < nr; ++i) {
-    const double p = sense * kept[i];
-    if ((p > 0 && !rowat(i, a.rowlb[i])) || (p < 0 && !rowat(i, a.rowub[i]))) kept[i] = 0.0;
-  }
-  for (const double* price : {y, static_cast<const double*>(kept.data())})
+  const std::vector<double> kept = sign_kept(a, act, amag, y, sense);
+  for (const double* price : {y, kept.data()})
     for (int j = 0; j < n; ++j) {
-      double d = a.cost[j], mag = std::fabs(a.cost[j]);
-      for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-        d -= a.value[p] * price[a.rowidx[p]];
-        mag += std::fabs(a.value[p] * price[a.rowidx[p]]);
-      }
+      double mag;
+      const double d = reduced_cost(a, j, price, &mag);
       if (!holds(sense * d, x[j], a.collb[j], a.colub[j], mag)) return false;
     }
   return true;
+}
+
+std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const double* x, const double* y, double sense,
+                                                     double z) {
+  const int n = static_cast<int>(a.collb.size());
+  std::vector<double> act, amag;
+  row_activity(a, x, act, amag);
+  const std::vector<double> kept = sign_kept(a, act, amag, y, sense);
+  std::vector<std::pair<int, double>> open;
+  for (int j = 0; j < n; ++j) {
+    double mag;
+    const double d = reduced_cost(a, j, kept.data(), &mag);
+    if (!(std::fabs(d) > 1e-12 * (1.0 + mag))) continue;  // rounding's share of a basic column's price
+    // the room to the side the price would move the column to: up for a negative one
+    const double side = sense * d < 0 ? a.colub[j] : a.collb[j];
+    const double room = finite(side) ? std::fabs(side - x[j]) : HUGE_VAL;
+    if (std::fabs(d) * room <= 1e-7 * (1.0 + std::fabs(z))) continue;
+    const double want = 1e-5 * (1.0 + mag);
+    if (std::fabs(d) < want) open.emplace_back(j, (want / std::fabs(d) - 1.0) * d);
+  }
+  return open;
 }
 
 std::vector<double> lp_row_certificate(const LpArrays& a) {

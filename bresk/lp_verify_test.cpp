@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -288,6 +289,48 @@ TEST(BreskLpVerify, AVerdictThatDoesNotHoldIsTakenAgainWithThePresolve) {
   for (const auto& [name, s, want] :
        {std::tuple<const char*, Spec, double>{"max", hi, 87500002}, {"min", lo, -87500002}})
     each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-9));
+}
+
+// Bounded, optimum 1.4999925 at x0 = 3: x2 has no upper bound, and the row of -6e-06 x2 lets
+// x0 reach 3 once x2 passes 4e10. Without the presolve the simplex stopped at x0 = -0.995,
+// where x2's price is 5e-11, within every tolerance, and claimed -0.4975 optimal. Minimised
+// with the costs turned, the same. With an upper bound of 10 on x2 the price is worth no more
+// than rounding, and the optimum is not taken on.
+TEST(BreskLpVerify, AnOptimumItsPricesLeaveOpenIsTakenOn) {
+  const std::vector<std::pair<char, std::string>> rows = {
+      {'G', "20000 x0 * 900000 x1 * - 9000000 x2 * + 9000 x3 * - 750 x4 * - 26017000 -"},
+      {'L', "60000 x0 * 450 x1 * - 6e-06 x2 * - 3000 x4 * - 60150.000018 +"},
+      {'E', "2000 x1 * 8 x4 * + 2000 -"},
+      {'E', "x4"},
+      {'G', "30000 x1 * 200 x2 * + 0.15 x3 * + 8 x4 * + 30600.75 -"}};
+  Spec hi = spec(-1, 5, "0.5 x0 * 7.5e-06 x1 * - 8000000 x3 * -", rows);
+  hi.lb = {-4, 0, 0, 0, -3};
+  hi.ub = {3, 1e30, 1e30, 1e30, 0};
+  Spec lo = hi;
+  lo.sense = 1;
+  lo.obj = "0.5 x0 * neg 7.5e-06 x1 * + 8000000 x3 * +";
+  for (const auto& [name, s, want] :
+       {std::tuple<const char*, Spec, double>{"max", hi, 1.4999925}, {"min", lo, -1.4999925}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-9));
+
+  // the point the simplex stopped at, with its prices: x2 is open only without its bound (x1
+  // is open by the same price, though the rows hold it)
+  Spec boxed = hi;
+  boxed.ub[2] = 10;
+  const double x[] = {-0.995, 1, 3.00375, 0, 0};
+  // the prices of the basis of x0, x1, x2 and x4: each of their reduced costs 0
+  const double y1 = 0.5 / 60000, y4 = 6e-06 * y1 / 200, y2 = (-7.5e-06 + 450 * y1 - 30000 * y4) / 2000;
+  const double y[] = {0, y1, y2, 3000 * y1 - 8 * y2 - 8 * y4, y4};
+  for (const auto& [s, open] : {std::pair<Spec, bool>{hi, true}, {boxed, false}}) {
+    Fixture f;
+    ASSERT_EQ(brtest::load(f.m, s), 0);
+    LpArrays a;
+    lp_arrays(f.m, a);
+    const auto cols = bresk::lp_open_columns(a, x, y, -1, -0.4975075);
+    EXPECT_TRUE(lp_duals_hold(a, x, y, -1));
+    const bool x2 = std::any_of(cols.begin(), cols.end(), [](const auto& c) { return c.first == 2; });
+    EXPECT_EQ(x2, open);
+  }
 }
 
 // Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"
