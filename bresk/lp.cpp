@@ -261,28 +261,6 @@ bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double
   return false;
 }
 
-// An optimum whose prices leave it open (lp_open_columns: 5e-11 on a column the rows let run
-// to 4e10, worth 2 of objective) is taken on by the primal simplex from its basis, first with
-// the open columns' costs moved until their prices are seen, then with the model's own costs
-// from where that leaves it. Its outcome replaces the first when it is better by more than
-// 1e-7 of the objective; `proven` then tells whether its prices hold. The run's limits go on.
-void close_open_optimum(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double sense, bool& proven) {
-  const double z = s->objectiveValue();
-  const auto open = lp_open_columns(a, s->primalColumnSolution(), s->dualRowSolution(), sense, z);
-  if (open.empty()) return;
-  auto q = std::make_unique<ClpSimplex>(*s);
-  for (const auto& [j, delta] : open) q->setObjectiveCoefficient(j, a.cost[j] + delta);
-  q->primal();
-  if (q->status() != 0 && q->status() != 2) return;  // unbounded with the moved costs leaves a basis all the same
-  for (const auto& [j, delta] : open) q->setObjectiveCoefficient(j, a.cost[j]);
-  q->primal();
-  if (q->status() != 0 || !(sense * (q->objectiveValue() - z) < -1e-7 * (1.0 + std::fabs(z))) ||
-      !lp_point_feasible(a, q->primalColumnSolution()))
-    return;
-  s = std::move(q);
-  proven = lp_duals_hold(a, s->primalColumnSolution(), s->dualRowSolution(), sense);
-}
-
 // Loads the arrays' matrix into q, quiet, with the given bounds and costs, for a search after
 // the solve: at most 20 iterations per row and column, within seconds when that is positive.
 void load_search(ClpSimplex& q, const LpArrays& a, const double* collb, const double* colub, const double* cost,
@@ -361,6 +339,23 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 }
 
 } // namespace
+
+bool take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
+  const double z = s.objectiveValue();
+  const auto open = lp_open_columns(a, s.primalColumnSolution(), s.dualRowSolution(), sense, z);
+  if (open.empty()) return false;
+  ClpSimplex q(s);
+  for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j] + delta);
+  q.primal();
+  if (q.status() != 0 && q.status() != 2) return false;  // unbounded with the moved costs leaves a basis all the same
+  for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j]);
+  q.primal();
+  if (q.status() != 0 || !(sense * (q.objectiveValue() - z) < -1e-7 * (1.0 + std::fabs(z))) ||
+      !lp_point_feasible(a, q.primalColumnSolution()))
+    return false;
+  s = q;
+  return true;
+}
 
 // The model's cone: each column within [-1, 1] and held at 0 on the side of a finite bound,
 // each row's activity held at 0 on the side of a finite bound, the costs of the columns left
@@ -563,7 +558,8 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
       proven = resolve_optimum(*s, la, m->sense, method, confirmed);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
-    if (confirmed && proven && s->status() == 0) close_open_optimum(s, la, m->sense, proven);
+    if (confirmed && proven && s->status() == 0 && take_on_open_optimum(*s, la, m->sense))
+      proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
     if (merged) s = spread_twin_columns(*s, a, twins);
   }

@@ -619,6 +619,35 @@ TEST_F(MipTest, AnOptimumTheContinuousColumnsImproveIsSearchedAgain) {
   EXPECT_NEAR(objective() / -6.4e-05, 1.0, 1e-6);
 }
 
+// x0 = 3 is the optimum, 1.4999925: x2 has no upper bound, and the row of -6e-06 x2 lets x0
+// reach 3 once x2 passes 4e10. The searches' relaxations stopped at x0 = -0.995, where x2's
+// price, 5e-11, is within every tolerance, and GLPK's search reported x0 = -1, -0.5000075, as
+// the optimum. The relaxation solved on its own, its open prices taken on, rounds to the
+// optimum; whatever the other engine's search then proves, no worse point is reported.
+TEST_F(MipTest, AnOptimumTheRelaxationBettersIsSearchedAgain) {
+  for (int presolve : {0, 1})
+    for (int sense : {1, -1}) {
+      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
+      Model s;
+      s.sense = sense;
+      s.n = 5;
+      s.types = "IICCC";
+      s.obj = sense < 0 ? "0.5 x0 * 7.5e-06 x1 * - 8000000 x3 * -" : "0.5 x0 * neg 7.5e-06 x1 * + 8000000 x3 * +";
+      s.rows = {{'G', "20000 x0 * 900000 x1 * - 9000000 x2 * + 9000 x3 * - 750 x4 * - 26017000 -"},
+                {'L', "60000 x0 * 450 x1 * - 6e-06 x2 * - 3000 x4 * - 60150.000018 +"},
+                {'E', "2000 x1 * 8 x4 * + 2000 -"},
+                {'E', "x4"},
+                {'G', "30000 x1 * 200 x2 * + 0.15 x3 * + 8 x4 * + 30600.75 -"}};
+      s.lb = {-4, 0, 0, 0, -3};
+      s.ub = {3, 1e30, 1e30, 1e30, 0};
+      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
+      ASSERT_EQ(br2::load(m, s), 0);
+      ASSERT_EQ(BRsolveMIP(m), 0);
+      EXPECT_TRUE(status() == 1 || status() == 5) << status();
+      EXPECT_NEAR(objective() / (sense * -1.4999925), 1.0, 1e-9);
+    }
+}
+
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
 // search never came back. Within its cap of iterations it gives the LP up, and the search
 // goes on to the optimum, X3 at its bound of 6 (the sixth row holds it at 3 only to within a

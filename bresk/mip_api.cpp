@@ -331,6 +331,31 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   return true;
 }
 
+// Over widely spread coefficients, whether the relaxation's optimum, solved on its own with its
+// open prices taken on, is an integer point that holds and betters y as continuousImproves
+// asks: the search's relaxations can stop short where that solve does not (a price of 5e-11 on
+// a column the rows let run to 4e10 kept an integer column at -1 where 3 is the optimum). Only
+// an integer optimum of the relaxation counts: a fractional one rounded can meet the rows of
+// such a model only to their rounding, and "improve" on the true optimum so. y becomes that
+// point when it does.
+bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
+  if (!wideSpread(p)) return false;
+  const ClpEngine* e = clpEngine();
+  if (!e) return false;
+  brmip::LinearProblem relaxed = p;
+  std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
+  std::vector<double> x;
+  if (!e->fixedLpPoint(relaxed, x)) return false;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j] && std::fabs(x[j] - std::round(x[j])) > 1e-9 * std::max(1.0, std::fabs(x[j]))) return false;
+  if (!brmip::integerPointHolds(p, x, 1e-9)) return false;
+  const double z = objectiveAt(p, y), zx = objectiveAt(p, x);
+  const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
+  if (!((z - zx) * p.sense > gap)) return false;
+  y = std::move(x);
+  return true;
+}
+
 // Whether the relaxation has an improving ray that holds on its rows (a column whose cost
 // improves in a direction its bounds leave open first: without one there is none).
 bool relaxationHasRay(const brmip::LinearProblem& p) {
@@ -350,7 +375,8 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // where the rows let it reach 1.8e7). The other engine searches from the improved point;
   // without an optimum of its own that is as good and cannot be improved so, that point is
   // reported as a feasible one, with no bound.
-  if (std::vector<double> y = r.x; r.status == 1 && r.code == 0 && !y.empty() && continuousImproves(p, s, y)) {
+  if (std::vector<double> y = r.x;
+      r.status == 1 && r.code == 0 && !y.empty() && (continuousImproves(p, s, y) || relaxationImproves(p, s, y))) {
     brmip::MipSettings again = remaining(s, r.last);
     again.start = y;
     brmip::MipResult second;
