@@ -385,10 +385,25 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   ClpSimplex q;
   load_search(q, a, lo.data(), up.data(), cost.data(), rlo.data(), rup.data(), seconds);
   q.setDualTolerance(1e-10);
-  q.dual();
-  if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
-  std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
-  return lp_ray_holds_strictly(a, d, sense) ? d : std::vector<double>{};
+  // Within its feasibility tolerance the simplex can take a direction that only nearly keeps
+  // a bound or a row (x6 at 0.018 with -1e-6 x6 alone in a row of nonnegative terms that must
+  // sum to 0): such a direction is no ray. The second try is with Clp's presolve, from the
+  // slack basis, which fixes the columns of such a row at 0 exactly.
+  for (const bool presolve : {false, true}) {
+    if (presolve) {
+      q.allSlackBasis(true);
+      ClpSolve opt;
+      opt.setPresolveType(ClpSolve::presolveOn);
+      opt.setSolveType(ClpSolve::useDual);
+      q.initialSolve(opt);
+    } else {
+      q.dual();
+    }
+    if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
+    std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
+    if (lp_ray_holds_strictly(a, d, sense)) return d;
+  }
+  return {};
 }
 
 int clp_solve_lp(BRmodel* m, int method) {

@@ -226,7 +226,23 @@ TEST(BreskLpVerify, ARayOfSeveralColumnsSettlesWhatThePricesLeaveOpen) {
   two.ub = {1e307, 1e307, 1e307, 9, 5, 1e307};
   Spec along = spec(1, 3, "0.0001 x2 * neg",
                     {{'G', "0.35 x2 * 1.05 -"}, {'E', "90 x0 * 0.0004 x1 * + 90 x2 * - 0.00279999999997926 -"}});
-  for (const auto& [name, s] : {std::pair<const char*, Spec>{"two columns", two}, {"along", along}})
+  // x2 = 1, x4 = 7.8e-6 (a cost of 8e6) is the ray. The second row's terms are all of one
+  // sign at 0 and must sum to 0, which holds x0, x3, x5 and x6 there; the cone's simplex
+  // took x5 = 0.018 instead, the row left at -1.8e-8 (within its tolerance, x0 at -2.6e-11
+  // balancing it), and found no ray that holds: no verdict at all (message 172).
+  const std::vector<std::pair<char, std::string>> forcing_rows = {
+      {'E', "0.007 x2 * neg 700 x3 * + 900 x4 * + 50000 x5 * - 0.0065 x6 * - 95300.052 +"},
+      {'E', "700 x0 * neg 0.0005 x1 * - 3 x3 * - 1e-06 x5 * - 400000 x6 * - 3204224.000502 +"}};
+  Spec forcing_max = spec(-1, 7, "0.06 x0 * 0.0009 x1 * + 8000000 x4 * + 3e-05 x5 * + 4e-06 x6 * +", forcing_rows);
+  forcing_max.lb = {0, 1, 0, 0, -1e307, 0, 0};
+  forcing_max.ub = {1e307, 1, 1e307, 1e307, 1e307, 1e307, 1e307};
+  Spec forcing_min = forcing_max;
+  forcing_min.sense = 1;
+  forcing_min.obj = "0.06 x0 * neg 0.0009 x1 * - 8000000 x4 * - 3e-05 x5 * - 4e-06 x6 * -";
+  for (const auto& [name, s] : {std::pair<const char*, Spec>{"two columns", two},
+                                {"along", along},
+                                {"forcing row, max", forcing_max},
+                                {"forcing row, min", forcing_min}})
     each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
       EXPECT_EQ(st, BR_UNBOUNDED);
       // the point kept beside the verdict meets the rows
