@@ -451,6 +451,11 @@ bool lp_farkas_holds(const LpArrays& a, const double* ray);
 // A row whose every activity within the column bounds misses the row's bounds: the unit ray
 // on that row, which lp_farkas_holds accepts; empty when no row does. One pass.
 std::vector<double> lp_row_certificate(const LpArrays& a);
+// Two rows whose entries are proportional and whose bounds, brought to one scale, leave no
+// activity to both (a ranged pair with its bounds crossed): the ray of the one less the
+// other, which lp_farkas_holds accepts; empty when no such pair is found. Linear in the
+// entries.
+std::vector<double> lp_pair_certificate(const LpArrays& a);
 // The column direction keeps every row and bound and lowers sense * c'x without end.
 bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense);
 // As lp_unbounded_ray_holds, without the absolute floor of its tolerance: the direction d,

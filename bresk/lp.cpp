@@ -142,8 +142,10 @@ int feasibility_certificate(ClpSimplex& s, const LpArrays& a) {
 bool confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) {
   if (verdict_holds(s, a, sense)) return true;
   // Clp answers a model without entries, or one its presolve empties, without a ray: a row
-  // the bounds alone keep from holding is the certificate then.
-  if (s.status() == 1 && !lp_row_certificate(a).empty()) return true;
+  // the bounds alone keep from holding is the certificate then, or two proportional rows
+  // whose bounds cross (Clp's rays of such a model, through the other rows, can reach 1e16
+  // and hold on none of them).
+  if (s.status() == 1 && (!lp_row_certificate(a).empty() || !lp_pair_certificate(a).empty())) return true;
   if (s.status() == 1) {
     const int c = feasibility_certificate(s, a);
     if (c > 0) return true;

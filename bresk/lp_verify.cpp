@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace bresk {
@@ -304,6 +306,63 @@ std::vector<double> lp_row_certificate(const LpArrays& a) {
   ray[best] = bestsign;
   if (!lp_farkas_holds(a, ray.data())) return {};
   return ray;
+}
+
+std::vector<double> lp_pair_certificate(const LpArrays& a) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  // the rows' nonzero entries, row by row in column order
+  std::vector<int> rstart(nr + 1, 0);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p)
+      if (a.value[p] != 0.0) ++rstart[a.rowidx[p] + 1];
+  for (int i = 0; i < nr; ++i) rstart[i + 1] += rstart[i];
+  std::vector<int> rcol(rstart[nr]), fill(rstart.begin(), rstart.end() - 1);
+  std::vector<double> rval(rstart[nr]);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p)
+      if (a.value[p] != 0.0) {
+        const int k = fill[a.rowidx[p]]++;
+        rcol[k] = j;
+        rval[k] = a.value[p];
+      }
+  // rows grouped by their columns; within a group, the pairs whose entries are proportional
+  std::vector<std::pair<uint64_t, int>> keys;
+  for (int i = 0; i < nr; ++i) {
+    if (rstart[i] == rstart[i + 1]) continue;
+    uint64_t h = 1469598103934665603ULL;
+    for (int k = rstart[i]; k < rstart[i + 1]; ++k) h = (h ^ static_cast<uint64_t>(rcol[k])) * 1099511628211ULL;
+    keys.emplace_back(h, i);
+  }
+  std::sort(keys.begin(), keys.end());
+  auto parallel = [&](int i, int k, double& r) {
+    const int len = rstart[i + 1] - rstart[i];
+    if (rstart[k + 1] - rstart[k] != len) return false;
+    r = rval[rstart[k]] / rval[rstart[i]];
+    for (int t = 0; t < len; ++t) {
+      const int pi = rstart[i] + t, pk = rstart[k] + t;
+      if (rcol[pi] != rcol[pk] || std::fabs(rval[pk] - r * rval[pi]) > 1e-12 * std::fabs(rval[pk])) return false;
+    }
+    return true;
+  };
+  std::vector<double> ray(nr, 0.0);
+  for (size_t g = 0; g < keys.size();) {
+    size_t e = g + 1;
+    while (e < keys.size() && keys[e].first == keys[g].first) ++e;
+    // a group of many rows is compared within its first 64 only, so the search stays linear
+    const size_t last = std::min(e, g + 64);
+    for (size_t u = g; u < last; ++u)
+      for (size_t v = u + 1; v < last; ++v) {
+        const int i = keys[u].second, k = keys[v].second;
+        double r;
+        if (!parallel(i, k, r)) continue;
+        ray[i] = 1.0;
+        ray[k] = -1.0 / r;
+        if (lp_farkas_holds(a, ray.data())) return ray;
+        ray[i] = ray[k] = 0.0;
+      }
+    g = e;
+  }
+  return {};
 }
 
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense) {

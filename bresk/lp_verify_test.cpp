@@ -554,6 +554,55 @@ TEST(BreskLpVerify, RowTheBoundsCannotMeetIsTheCertificate) {
   }
 }
 
+// Infeasible by the ranged pair of rows 6 and 7 alone: the same terms, at least 7009803.8
+// and at most 7002800. Clp's rays went through the other rows, up to 1e16, held on none of
+// them, and the model ended with message 172 under every setting. The pair is the
+// certificate, in either scale and either order; rows that are proportional but leave room,
+// or whose entries differ, are none.
+TEST(BreskLpVerify, TwoProportionalRowsWhoseBoundsCrossAreTheCertificate) {
+  const std::string pair = "400 x1 * 7000000 x4 * - ";
+  Spec crossed = spec(1, 5, "0.02 x0 * neg 4 x1 * + 0.4 x2 * - 800 x3 * - 50000 x4 * -",
+                      {{'E', "8000 x0 * neg 0.0006 x1 * + 70 x2 * - 150 x3 * + 30 x4 * + 23489.9958 +"},
+                       {'L', "5 x0 * 400 x1 * + 7e-06 x2 * + 80000 x3 * - 0.0002 x4 * - 397184.999779 +"},
+                       {'E', "x0 neg 400000 x4 * - 399997 -"},
+                       {'E', "2e-06 x4 * 900 x2 * - 2700.000002 +"},
+                       {'E', "9 x2 * neg 0.06 x1 * - 27.42 +"},
+                       {'G', pair + "7009803.8 -"},
+                       {'L', pair + "7002800 -"}});
+  crossed.lb = {-1e307, 2, 0, 0, -7};
+  crossed.ub = {1e307, 7, 1e307, 1e307, 0};
+  each_run("crossed", crossed, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+    int sst = 0;
+    BRgetSolutionStatus(f.m, &sst);
+    EXPECT_EQ(st, BR_INFEASIBLE);
+    EXPECT_EQ(sst, BR_INFEASIBLE);
+  });
+  struct Case {
+    const char* name;
+    std::vector<std::pair<char, std::string>> rows;
+    bool found;
+  } const cases[] = {
+      {"crossed", {{'G', "x0 2 x1 * + 5 -"}, {'L', "x0 2 x1 * + 4 -"}}, true},
+      {"crossed, scaled by -3", {{'G', "x0 2 x1 * + 5 -"}, {'G', "3 x0 * neg 6 x1 * - 12 +"}}, true},
+      {"crossed, the other order", {{'L', "x0 2 x1 * + 4 -"}, {'E', "0.5 x0 * x1 + 2.5 -"}}, true},
+      {"room left", {{'G', "x0 2 x1 * + 4 -"}, {'L', "x0 2 x1 * + 5 -"}}, false},
+      {"entries differ", {{'G', "x0 2 x1 * + 5 -"}, {'L', "x0 3 x1 * + 4 -"}}, false},
+  };
+  for (const Case& c : cases) {
+    Spec s = spec(1, 2, "x0", c.rows);
+    s.lb = {-1e307, -1e307};
+    Fixture f;
+    ASSERT_EQ(brtest::load(f.m, s), 0) << c.name;
+    LpArrays a;
+    lp_arrays(f.m, a);
+    const std::vector<double> ray = bresk::lp_pair_certificate(a);
+    EXPECT_EQ(!ray.empty(), c.found) << c.name;
+    if (!ray.empty()) {
+      EXPECT_TRUE(lp_farkas_holds(a, ray.data())) << c.name;
+    }
+  }
+}
+
 }  // namespace
 
 // A ray must keep each row to the row's own terms in it: a direction that misses a row of
