@@ -572,6 +572,13 @@ int clp_solve_lp(BRmodel* m, int method) {
       if (!order.empty()) permute_columns(a, order);
     }
     confirmed = confirm_verdict(*s, la, m->sense);
+    // An infeasible verdict without a certificate, at a point that meets the rows with prices
+    // that prove it optimal, is an optimum (Clp's tolerances, on a row of 4e6 x2 - 2e-6 x3
+    // that its fixed columns meet to rounding, called such a model infeasible).
+    if (!confirmed && s->status() == 1 && optimum_holds(*s, la, m->sense)) {
+      s->setProblemStatus(0);
+      confirmed = true;
+    }
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
       proven = resolve_optimum(*s, la, m->sense, method, confirmed);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;

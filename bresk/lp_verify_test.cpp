@@ -349,6 +349,28 @@ TEST(BreskLpVerify, AnOptimumItsPricesLeaveOpenIsTakenOn) {
   }
 }
 
+// Feasible, optimum -89994.348: x1 is fixed at -1, and the first row, 4e6 x1 - 2e-6 x2 with x2
+// = 11, meets its bound only to rounding. Without the presolve, Clp's simplex called the model
+// infeasible with no certificate that holds, at a point that meets every row and prices that
+// prove it optimal; the model ended with message 172. Maximised with the costs turned, the same.
+TEST(BreskLpVerify, AnInfeasibleVerdictAtAProvenOptimumIsTheOptimum) {
+  Spec lo = spec(1, 5, "3 x0 * 0.08 x1 * - 0.75 x2 * + 30000 x3 * - 0.001 x4 * +",
+                 {{'E', "4000000 x1 * neg 2e-06 x2 * - 3999999.999978 -"},
+                  {'E', "x2 11 -"},
+                  {'L', "700000 x1 * neg 2 x2 * - 400 x3 * - 9000000 x4 * - 36698778.3 -"},
+                  {'E', "0.065 x0 * neg 5e-06 x1 * - 0.4 x3 * + 0.007 x4 * + 1.172005 -"},
+                  {'L', "0.00085 x0 * 9e-06 x1 * - 20 x2 * + 400000 x3 * + 40 x4 * - 1200380.001009 -"},
+                  {'L', "2000 x4 * neg 11000 -"}});
+  lo.lb = {-1e307, -1, 2, 0, -5};
+  lo.ub = {1e307, -1, 12, 1e307, -3};
+  Spec hi = lo;
+  hi.sense = -1;
+  hi.obj = "3 x0 * neg 0.08 x1 * + 0.75 x2 * - 30000 x3 * + 0.001 x4 * -";
+  for (const auto& [name, s, want] :
+       {std::tuple<const char*, Spec, double>{"min", lo, -89994.348}, {"max", hi, 89994.348}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-7));
+}
+
 // Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"
 // on the scaled model and the model came out with a numerical error; unscaled, the dual
 // simplex settles it at once.
