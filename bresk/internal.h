@@ -444,8 +444,10 @@ void engine_arrays(const BRmodel* m, LpArrays& a);
 // Column j's bound v as the solvers take it (+-kInf when infinite).
 double engine_bound(const BRmodel* m, int j, double v);
 // Checks of a linear solve's outcome against the arrays, one pass over the matrix each.
-// The point meets every bound and row within the feasibility tolerance.
-bool lp_point_feasible(const LpArrays& a, const double* x);
+// The point meets every bound and row within tol of each side's size, and a row also within
+// 1e-9 of the size of its terms. The primal simplex moves bounds by up to about 1e-5 of their
+// size to leave degenerate vertices (its perturbation): its points meet the rows within that.
+bool lp_point_feasible(const LpArrays& a, const double* x, double tol = 1e-5);
 // The row vector (either sign) proves that no point meets the rows and bounds.
 bool lp_farkas_holds(const LpArrays& a, const double* ray);
 // A row whose every activity within the column bounds misses the row's bounds: the unit ray

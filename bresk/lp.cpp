@@ -263,6 +263,29 @@ bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double
   return false;
 }
 
+// An optimum whose point meets a row or bound only within the simplex's loosest allowance, more
+// than 1e-6 of its size off (the crossover after the barrier left -90000 x3 <= -630000 missed
+// by 1.5, and the 1.4e12 of x4 that rests on x3 gave an objective six times the optimum), is
+// solved again from its basis, unscaled and unperturbed with a feasibility tolerance of 1e-9,
+// by the primal simplex and then the dual one. True when an outcome then meets the rows within
+// 1e-6 with prices that hold; s is left as it was otherwise.
+bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
+  ClpSimplex q(s);
+  q.scaling(0);
+  q.setPerturbation(100);
+  q.setPrimalTolerance(1e-9);
+  for (const bool dual : {false, true}) {
+    if (dual) q.dual();
+    else q.primal();
+    if (q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense)) {
+      s = q;
+      return true;
+    }
+    if (q.status() == 3 || q.status() == 5) return false;  // a limit or an interrupt ends it
+  }
+  return false;
+}
+
 // Loads the arrays' matrix into q, quiet, with the given bounds and costs, for a search after
 // the solve: at most 20 iterations per row and column, within seconds when that is positive.
 void load_search(ClpSimplex& q, const LpArrays& a, const double* collb, const double* colub, const double* cost,
@@ -574,7 +597,8 @@ int clp_solve_lp(BRmodel* m, int method) {
     confirmed = confirm_verdict(*s, la, m->sense);
     // An infeasible verdict without a certificate, at a point that meets the rows with prices
     // that prove it optimal, is an optimum (Clp's tolerances, on a row of 4e6 x2 - 2e-6 x3
-    // that its fixed columns meet to rounding, called such a model infeasible).
+    // that its fixed columns meet to rounding, called such a model infeasible), held to the
+    // millionth below as every optimum is.
     if (!confirmed && s->status() == 1 && optimum_holds(*s, la, m->sense)) {
       s->setProblemStatus(0);
       confirmed = true;
@@ -584,6 +608,8 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
     if (confirmed && proven && s->status() == 0 && take_on_open_optimum(*s, la, m->sense))
       proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
+    if (confirmed && proven && s->status() == 0 && !lp_point_feasible(la, s->primalColumnSolution(), 1e-6))
+      proven = clean_optimum(*s, la, m->sense);
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
     if (merged) s = spread_twin_columns(*s, a, twins);
   }

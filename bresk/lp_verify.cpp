@@ -19,11 +19,8 @@ bool finite(double v) { return v > -1e30 && v < 1e30 && v != DBL_MAX && v != -DB
 
 }  // namespace
 
-bool lp_point_feasible(const LpArrays& a, const double* x) {
+bool lp_point_feasible(const LpArrays& a, const double* x, double tol) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  // The primal simplex moves bounds by up to about 1e-5 of their size to leave degenerate
-  // vertices (its perturbation): its points meet the rows within that.
-  constexpr double tol = 1e-5;
   std::vector<double> act(nr, 0.0), mag(nr, 0.0);
   for (int j = 0; j < n; ++j) {
     const double v = x[j];

@@ -349,11 +349,14 @@ TEST(BreskLpVerify, AnOptimumItsPricesLeaveOpenIsTakenOn) {
   }
 }
 
-// Feasible, optimum -89994.348: x1 is fixed at -1, and the first row, 4e6 x1 - 2e-6 x2 with x2
-// = 11, meets its bound only to rounding. Without the presolve, Clp's simplex called the model
-// infeasible with no certificate that holds, at a point that meets every row and prices that
-// prove it optimal; the model ended with message 172. Maximised with the costs turned, the same.
-TEST(BreskLpVerify, AnInfeasibleVerdictAtAProvenOptimumIsTheOptimum) {
+// Feasible, optimum -89994.348: x1 is fixed at -1, and the first row, 4e6 x1 - 2e-6 x2 with
+// x1 = -1, puts x2 within 1.2e-4 of the second row's 11 only by the rounding of its bound.
+// Without the presolve, Clp's simplex called the model infeasible with no certificate that
+// holds, and the model ended with message 172. Its point meets every row within the
+// simplex's allowance, with prices that prove it optimal, but misses x2 = 11 by 1.3e-5, more
+// than a millionth: a feasible point at the optimum's value, never no verdict. Maximised
+// with the costs turned, the same.
+TEST(BreskLpVerify, AnInfeasibleVerdictAtAPointThatHoldsIsAPoint) {
   Spec lo = spec(1, 5, "3 x0 * 0.08 x1 * - 0.75 x2 * + 30000 x3 * - 0.001 x4 * +",
                  {{'E', "4000000 x1 * neg 2e-06 x2 * - 3999999.999978 -"},
                   {'E', "x2 11 -"},
@@ -368,7 +371,35 @@ TEST(BreskLpVerify, AnInfeasibleVerdictAtAProvenOptimumIsTheOptimum) {
   hi.obj = "3 x0 * neg 0.08 x1 * + 0.75 x2 * - 30000 x3 * + 0.001 x4 * -";
   for (const auto& [name, s, want] :
        {std::tuple<const char*, Spec, double>{"min", lo, -89994.348}, {"max", hi, 89994.348}})
-    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-7));
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      EXPECT_TRUE(st == BR_OPTIMAL || st == BR_FEASIBLE) << st;
+      double z = 0;
+      BRgetInfo(f.m, 1251, &z);
+      EXPECT_NEAR(z / want, 1.0, 1e-7);
+    });
+}
+
+// Optimum 2323788.3 with x5 at -3: the third and fifth rows hold x2 at 7 and so x5 at -3 or
+// below, and x3 = 2.5e5 x6 + ... (1.4e12 at x5 = -1) rests on that. The crossover after the
+// barrier stopped at x5 = -1 with the third row missed by 1.5 (2.4e-6 of its size, within
+// the simplex's allowance for its perturbation) and reported 14112730, six times the optimum,
+// as optimal. Minimised with the costs turned, the same.
+TEST(BreskLpVerify, AnOptimumThatMissesARowByMoreThanAMillionthIsCleanedUp) {
+  Spec hi = spec(-1, 7, "0.006 x0 * 1e-05 x3 * + 5e-05 x4 * - 10000 x5 * + 0.0009 x6 * +",
+                 {{'E', "40000 x0 * neg 4 x2 * + 0.0003 x4 * - 200000 x5 * + 0.085 x6 * - 679972.6818 +"},
+                  {'L', "0 x3 *"},
+                  {'L', "90000 x2 * neg 630000 +"},
+                  {'L', "7e-06 x0 * neg 0.065 x1 * + 3e-06 x2 * + 0.2 x3 * + 20 x4 * - 0.025 x5 * + 50000 x6 * - "
+                        "400117.954993 +"},
+                  {'G', "300 x2 * neg 0.0025 x5 * - 2099.9925 +"}});
+  hi.lb = {0, 0, 0, 0, -3, -4, 0};
+  hi.ub = {2, 1e30, 1e30, 1e30, 6, -1, 1e30};
+  Spec lo = hi;
+  lo.sense = 1;
+  lo.obj = "0.006 x0 * neg 1e-05 x3 * - 5e-05 x4 * + 10000 x5 * - 0.0009 x6 * -";
+  for (const auto& [name, s, want] :
+       {std::tuple<const char*, Spec, double>{"max", hi, 2323788.3}, {"min", lo, -2323788.3}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-6));
 }
 
 // Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"
