@@ -480,10 +480,13 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
                                                      double z);
 // An optimum of s whose prices leave it open (lp_open_columns) is taken on by the primal
 // simplex from its basis, first with the open columns' costs moved until their prices are
-// seen, then with the model's own costs from where that leaves it. True when s then holds that
-// outcome, better by more than 1e-7 of the objective and feasible on a's rows (its prices are
-// the caller's to check); s is left as it was otherwise. Clp's module.
-bool take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense);
+// seen, then with the model's own costs from where that leaves it. `better` when s then holds
+// that outcome, better by more than 1e-7 of the objective and feasible on a's rows (its prices
+// are the caller's to check); `ray` when the moved costs' simplex ends on a ray that lowers
+// the model's own objective too (lp_ray_holds_strictly), which with s's point, feasible on a's
+// rows, proves the model unbounded; `none` otherwise, s left as it was. Clp's module.
+enum class OpenOutcome { none, better, ray };
+OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
 // (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when

@@ -365,21 +365,32 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 
 } // namespace
 
-bool take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
+OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
   const double z = s.objectiveValue();
   const auto open = lp_open_columns(a, s.primalColumnSolution(), s.dualRowSolution(), sense, z);
-  if (open.empty()) return false;
+  if (open.empty()) return OpenOutcome::none;
   ClpSimplex q(s);
   for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j] + delta);
   q.primal();
-  if (q.status() != 0 && q.status() != 2) return false;  // unbounded with the moved costs leaves a basis all the same
+  if (q.status() == 2 && lp_point_feasible(a, s.primalColumnSolution())) {
+    // a ray of the moved costs that lowers the model's own objective too, from a point that
+    // meets the rows, proves the model unbounded (the open price was a ray's tiny cost); where
+    // the simplex keeps no such ray, the model's cone is asked for one
+    std::unique_ptr<double[]> ray(q.unboundedRay());
+    std::vector<double> d;
+    if (ray) d.assign(ray.get(), ray.get() + a.collb.size());
+    if ((ray && lp_ray_holds_strictly(a, d, sense)) || !lp_improving_ray(a, sense, 0).empty()) return OpenOutcome::ray;
+  } else if (q.status() != 0 && q.status() != 2) {
+    return OpenOutcome::none;
+  }
+  // unbounded with the moved costs leaves a basis all the same
   for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j]);
   q.primal();
   if (q.status() != 0 || !(sense * (q.objectiveValue() - z) < -1e-7 * (1.0 + std::fabs(z))) ||
       !lp_point_feasible(a, q.primalColumnSolution()))
-    return false;
+    return OpenOutcome::none;
   s = q;
-  return true;
+  return OpenOutcome::better;
 }
 
 // The model's cone: each column within [-1, 1] and held at 0 on the side of a finite bound,
@@ -391,16 +402,18 @@ bool take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
 std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double seconds) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   std::vector<double> lo(n), up(n), cost(n, 0.0), rlo(nr), rup(nr);
+  // the costs are scaled by the largest that improves in an open direction: a ray's gain is
+  // made of those, and a large cost that only opposes (550000 on a column held at 0 by its
+  // bound) would put a gain of 7e-5 below the tolerances
   double cmax = 0.0;
-  bool improves = false;  // without a column whose cost improves in an open direction the cone's optimum is 0
   for (int j = 0; j < n; ++j) {
     lo[j] = is_inf(a.collb[j]) ? -1.0 : 0.0;
     up[j] = is_inf(a.colub[j]) ? 1.0 : 0.0;
-    if (lo[j] < up[j]) cmax = std::max(cmax, std::fabs(a.cost[j]));
     const double c = sense * a.cost[j];
-    improves = improves || (c < 0 && up[j] > 0) || (c > 0 && lo[j] < 0);
+    if ((c < 0 && up[j] > 0) || (c > 0 && lo[j] < 0)) cmax = std::max(cmax, std::fabs(c));
   }
-  if (!improves || !(cmax > 0.0)) return {};
+  // without a column whose cost improves in an open direction the cone's optimum is 0
+  if (!(cmax > 0.0)) return {};
   for (int j = 0; j < n; ++j)
     if (lo[j] < up[j]) cost[j] = sense * a.cost[j] / cmax;
   for (int i = 0; i < nr; ++i) {
@@ -522,7 +535,7 @@ int clp_solve_lp(BRmodel* m, int method) {
       s->setRowStatus(i, la.rowlb[i] > -1e30 ? ClpSimplex::atLowerBound : ClpSimplex::atUpperBound);
     }
   }
-  bool confirmed = true, proven = true;
+  bool confirmed = true, proven = true, openray = false;
   if (quad) {
     StdoutMute mute;
     if (method == 3) s->barrier(true);
@@ -606,8 +619,11 @@ int clp_solve_lp(BRmodel* m, int method) {
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
       proven = resolve_optimum(*s, la, m->sense, method, confirmed);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
-    if (confirmed && proven && s->status() == 0 && take_on_open_optimum(*s, la, m->sense))
-      proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
+    if (confirmed && proven && s->status() == 0) {
+      const OpenOutcome o = take_on_open_optimum(*s, la, m->sense);
+      if (o == OpenOutcome::better) proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
+      openray = o == OpenOutcome::ray;
+    }
     if (confirmed && proven && s->status() == 0 && !lp_point_feasible(la, s->primalColumnSolution(), 1e-6))
       proven = clean_optimum(*s, la, m->sense);
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
@@ -670,6 +686,11 @@ int clp_solve_lp(BRmodel* m, int method) {
     }
   } else if (!confirmed) {
     r.status = BR_UNKNOWN;
+  } else if (openray && feasible && r.status == BR_OPTIMAL) {
+    // the ray the open prices led to, from the point (see take_on_open_optimum)
+    r.status = BR_UNBOUNDED;
+    code = 0;
+    unstoppable = true;
   } else if (!quad && feasible && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE) &&
              unstoppable_column(a.colstart, a.rowidx, a.value, a.collb, a.colub, a.cost, a.rowlb, a.rowub, m->sense)) {
     // a tiny cost the tolerances took for none: the column is a ray from the point all the

@@ -239,10 +239,29 @@ TEST(BreskLpVerify, ARayOfSeveralColumnsSettlesWhatThePricesLeaveOpen) {
   Spec forcing_min = forcing_max;
   forcing_min.sense = 1;
   forcing_min.obj = "0.06 x0 * neg 0.0009 x1 * - 8000000 x4 * - 3e-05 x5 * - 4e-06 x6 * -";
+  // x0 = x1 without end at a cost of -1e-11: the price is within every tolerance, and the
+  // optimum at 0 held as proven until its open price was taken on
+  Spec tiny_min = spec(1, 3, "1e-11 x0 * neg", {{'E', "x0 x1 -"}, {'G', "x1 x2 + 1 -"}});
+  Spec tiny_max = tiny_min;
+  tiny_max.sense = -1;
+  tiny_max.obj = "1e-11 x0 *";
+  // x2 down without end with x3 up (the fourth row), a gain of 7e-5 a unit of x2, beside a
+  // cost of 550000 on x4, which its bound holds at 0: the cone, its costs scaled by that
+  // one, saw no gain
+  Spec opposed = spec(1, 7, "0.0005 x0 * 2e-05 x1 * - 7e-05 x2 * + 550000 x4 * + 0.5 x6 * -",
+                      {{'E', "65 x1 * 6e-05 x0 * + 389.99982 -"},
+                       {'E', "7.5e-06 x0 * neg 700 x5 * + 3499.9999775 +"},
+                       {'E', "55000 x5 * 0.0002 x0 * + 275000.0006 +"},
+                       {'L', "500 x2 * neg 0.05 x3 * - 1489.8 +"}});
+  opposed.lb = {-1e307, -4, -1e307, -1e307, 0, -1e307, -1e307};
+  opposed.ub = {1e307, 7, 1e307, 1e307, 1e307, 1e307, 7};
   for (const auto& [name, s] : {std::pair<const char*, Spec>{"two columns", two},
                                 {"along", along},
                                 {"forcing row, max", forcing_max},
-                                {"forcing row, min", forcing_min}})
+                                {"forcing row, min", forcing_min},
+                                {"tiny cost, min", tiny_min},
+                                {"tiny cost, max", tiny_max},
+                                {"a large cost opposed", opposed}})
     each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
       EXPECT_EQ(st, BR_UNBOUNDED);
       // the point kept beside the verdict meets the rows
