@@ -484,9 +484,10 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
 // that outcome, better by more than 1e-7 of the objective and feasible on a's rows (its prices
 // are the caller's to check); `ray` when the moved costs' simplex ends on a ray that lowers
 // the model's own objective too (lp_ray_holds_strictly), which with s's point, feasible on a's
-// rows, proves the model unbounded; `none` otherwise, s left as it was. Clp's module.
+// rows, proves the model unbounded; `none` otherwise, s left as it was. The search for a ray
+// keeps within seconds when that is positive. Clp's module.
 enum class OpenOutcome { none, better, ray };
-OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense);
+OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
 // (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when

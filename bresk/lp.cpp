@@ -365,7 +365,7 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 
 } // namespace
 
-OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
+OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
   const double z = s.objectiveValue();
   const auto open = lp_open_columns(a, s.primalColumnSolution(), s.dualRowSolution(), sense, z);
   if (open.empty()) return OpenOutcome::none;
@@ -379,7 +379,7 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense)
     std::unique_ptr<double[]> ray(q.unboundedRay());
     std::vector<double> d;
     if (ray) d.assign(ray.get(), ray.get() + a.collb.size());
-    if ((ray && lp_ray_holds_strictly(a, d, sense)) || !lp_improving_ray(a, sense, 0).empty()) return OpenOutcome::ray;
+    if ((ray && lp_ray_holds_strictly(a, d, sense)) || !lp_improving_ray(a, sense, seconds).empty()) return OpenOutcome::ray;
   } else if (q.status() != 0 && q.status() != 2) {
     return OpenOutcome::none;
   }
@@ -620,7 +620,7 @@ int clp_solve_lp(BRmodel* m, int method) {
       proven = resolve_optimum(*s, la, m->sense, method, confirmed);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
     if (confirmed && proven && s->status() == 0) {
-      const OpenOutcome o = take_on_open_optimum(*s, la, m->sense);
+      const OpenOutcome o = take_on_open_optimum(*s, la, m->sense, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0);
       if (o == OpenOutcome::better) proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
       openray = o == OpenOutcome::ray;
     }

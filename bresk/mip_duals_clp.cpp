@@ -60,7 +60,7 @@ bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x) {
   if (lp.status() != 0) lp.primal();
   if (lp.status() != 0) return false;
   // a price within the tolerances can leave the optimum short on a column with room to run
-  bresk::take_on_open_optimum(lp, lpArrays(p, b.cl, b.cu), p.sense < 0 ? -1.0 : 1.0);
+  bresk::take_on_open_optimum(lp, lpArrays(p, b.cl, b.cu), p.sense < 0 ? -1.0 : 1.0, 60);
   const double* v = lp.primalColumnSolution();
   x.assign(v, v + p.ncols);
   for (int j = 0; j < p.ncols; j++)
