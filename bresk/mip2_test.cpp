@@ -648,6 +648,38 @@ TEST_F(MipTest, AnOptimumTheRelaxationBettersIsSearchedAgain) {
     }
 }
 
+// Feasible, optimum 6600488 at x0 = 0, x1 = 11, x2 = 1, x5 = 11: x1 is held at its bound of
+// 11 through the rows of 0.00055 x3 - 450000 x5 and 70000 x1 - 0.09 x3 (a spread of 1.2e9).
+// GLPK's search called the model infeasible, and Cbc's search without its preprocessing the
+// same; Cbc's search with it finds the optimum, which holds on the model. Minimised with the
+// cost turned, the same.
+TEST_F(MipTest, AnInfeasibleVerdictIsSearchedAgainWithThePreprocessing) {
+  for (int presolve : {0, 1})
+    for (int sense : {1, -1}) {
+      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
+      const std::string r = "20 x0 * neg 0.0005 x1 * + 100 x2 * - 400 x3 * + 600 x4 * + 250 x5 * - 2350.0055 -";
+      Model s;
+      s.sense = sense;
+      s.n = 6;
+      s.types = "ICICCI";
+      s.obj = sense < 0 ? "850 x0 * neg 600000 x1 * + 400 x3 * + 8 x5 * +"
+                        : "850 x0 * 600000 x1 * - 400 x3 * - 8 x5 * -";
+      s.rows = {{'G', r},
+                {'L', r},
+                {'E', "40 x0 * 80 x2 * - 0.01 x4 * - 80.08 +"},
+                {'E', "70000 x1 * 0.09 x3 * - 769999.91 -"},
+                {'E', "0.00055 x3 * 450000 x5 * - 4949999.99945 +"},
+                {'E', "50000 x5 * neg 5000 x4 * - 590000 +"}};
+      s.lb = {-1e30, 2, 0, 0, 0, 1};
+      s.ub = {1e30, 11, 1, 1e30, 1e30, 12};
+      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
+      ASSERT_EQ(br2::load(m, s), 0);
+      ASSERT_EQ(BRsolveMIP(m), 0);
+      EXPECT_EQ(status(), 1);
+      EXPECT_NEAR(objective() / (sense * -6600488.0), 1.0, 1e-9);
+    }
+}
+
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
 // search never came back. Within its cap of iterations it gives the LP up, and the search
 // goes on to the optimum, X3 at its bound of 6 (the sixth row holds it at 3 only to within a

@@ -101,8 +101,14 @@ constexpr size_t kGlpkMostNonzeros = 20000;
 // for minutes, while GLPK's search, whose tolerances are relative, settles it in seconds.
 constexpr double kCbcSpread = 1e10;
 
-// True when the nonzero coefficients of the matrix span more than kCbcSpread.
-bool wideSpread(const brmip::LinearProblem& p) {
+// The spread of matrix coefficients from which an infeasible verdict is taken for the first
+// engine's alone until the other finds no point either: over it the engines' rounding has
+// rejected models that hold at an integer point (a spread of 1.2e9, x2 held at its bound of
+// 11 through a chain of 0.00055 and 450000).
+constexpr double kDoubtSpread = 1e6;
+
+// True when the nonzero coefficients of the matrix span more than the given spread.
+bool wideSpread(const brmip::LinearProblem& p, double spread = kCbcSpread) {
   double lo = 0, hi = 0;
   for (double v : p.value) {
     double a = std::fabs(v);
@@ -110,7 +116,7 @@ bool wideSpread(const brmip::LinearProblem& p) {
     if (lo == 0 || a < lo) lo = a;
     hi = std::max(hi, a);
   }
-  return lo > 0 && hi > kCbcSpread * lo;
+  return lo > 0 && hi > spread * lo;
 }
 
 // The power of ten, up to 10^6, that makes a a whole number below 2^53; 7 when none does.
@@ -402,7 +408,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // may an unbounded one without a ray of the relaxation that holds on its rows (Clp's
   // relaxation without its presolve took a model whose free column the rows fix for
   // unbounded): either stands only when the other engine finds no point either.
-  const bool doubt = r.code == 0 && ((r.status == 3 && wideSpread(p)) || (r.status == 4 && !relaxationHasRay(p)));
+  const bool doubt = r.code == 0 && ((r.status == 3 && wideSpread(p, kDoubtSpread)) || (r.status == 4 && !relaxationHasRay(p)));
   // A search that failed inside Cbc (its process ended on an assertion) is GLPK's to redo.
   const bool failed = e == Engine::cbc && r.code == BRERR_INTERNAL;
   if (!doubt && !failed && (confirmPoint(p, s, r) || r.code == 2016)) return;
@@ -419,13 +425,15 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   if (doubt && (second.x.empty() || !confirmPoint(p, s, second))) {
     r.last = second.last;  // the first verdict stands
     // With the presolve switched off both engines can miss the point their presolve finds
-    // (Clp's relaxation called such a model unbounded, GLPK's search infeasible): one more
-    // search with it settles the doubt only by a point that holds on the model.
-    if (s.presolve) return;
+    // (Clp's relaxation called such a model unbounded, GLPK's search infeasible), and so can
+    // Cbc's search without its preprocessing after GLPK's (the model of x2 held at 11 above):
+    // one more search with it settles the doubt only by a point that holds on the model.
+    if (s.presolve && e == Engine::cbc) return;
     brmip::MipSettings third = remaining(s, r.last);
     third.presolve = true;
     brmip::MipResult found;
-    solveMipEngines(p, third, cb, found);
+    if (e == Engine::glpk) brmip::solveMipCbc(p, third, cb, found);
+    else solveMipEngines(p, third, cb, found);
     addWork(found.last, r.last);
     if ((found.status == 1 || found.status == 5) && !found.x.empty() && found.code == 0 && confirmPoint(p, s, found))
       r = std::move(found);
