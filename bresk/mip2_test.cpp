@@ -680,6 +680,34 @@ TEST_F(MipTest, AnInfeasibleVerdictIsSearchedAgainWithThePreprocessing) {
     }
 }
 
+// Unbounded: x4, a free integer column at a cost of 1e-4, runs down without end, and its entry
+// of -1e6 only moves the third row away from its bound; the model holds at x = (0, 1, 1, 7, 0,
+// -5). Cbc's search called it infeasible, and its search for any point, with its preprocessing,
+// left a point that breaks the rows: the search for any point without it finds one that holds.
+// Maximised with the costs turned, the same.
+TEST_F(MipTest, AColumnNothingStopsMakesAnyPointTheVerdict) {
+  for (int presolve : {0, 1})
+    for (int sense : {1, -1}) {
+      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
+      Model s;
+      s.sense = sense;
+      s.n = 6;
+      s.types = "IIIIIC";
+      s.obj = sense > 0 ? "900 x2 * neg 0.002 x3 * - 0.0001 x4 * +" : "900 x2 * 0.002 x3 * + 0.0001 x4 * -";
+      s.rows = {{'G', "4000 x3 * 27999.9 -"},
+                {'L', "4000 x3 * 28000 -"},
+                {'G', "300 x0 * 5 x1 * + 1e-05 x2 * - 800 x3 * + 1000000 x4 * - 0.09 x5 * + 5604.54999 -"},
+                {'G', "0 x2 *"},
+                {'G', "x5 x5 - 3000 +"}};
+      s.lb = {0, 0, -1, 0, -1e30, -6};
+      s.ub = {1e30, 1, 2, 1e30, 1e30, -5};
+      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
+      ASSERT_EQ(br2::load(m, s), 0);
+      ASSERT_EQ(BRsolveMIP(m), 0);
+      EXPECT_EQ(status(), 4);
+    }
+}
+
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
 // search never came back. Within its cap of iterations it gives the LP up, and the search
 // goes on to the optimum, X3 at its bound of 6 (the sixth row holds it at 3 only to within a

@@ -462,7 +462,17 @@ void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   brmip::MipResult found;
   solveConfirmed(any, as, cb, found);
   addWork(r.last, found.last);
-  if ((found.status == 1 || found.status == 5) && !found.x.empty()) {
+  const auto point = [&] { return (found.status == 1 || found.status == 5) && !found.x.empty(); };
+  // the preprocessing can leave the engines a point that breaks the rows where a search
+  // without it finds one that holds (Cbc's, over coefficients from 1e-5 to 1e6)
+  if (!point() && found.code == 0 && as.presolve) {
+    as = remaining(as, found.last);
+    as.presolve = false;
+    found = brmip::MipResult();
+    solveConfirmed(any, as, cb, found);
+    addWork(r.last, found.last);
+  }
+  if (point()) {
     r.status = 4;
     r.code = 0;
     r.x = std::move(found.x);
@@ -520,7 +530,11 @@ int solveMipLinear(BRmodel* m) {
     }
   } else {
     solveConfirmed(p, s, cb, r);
-    if (r.status == 12 && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL) && unstoppableColumn(p))
+    // With a column nothing stops, the engines' relaxations are unbounded, and their searches
+    // can end without a verdict or call the model infeasible where it has integer points (a
+    // free integer column at a gain of 1e-4 in a row of 1e6): the search for any point decides.
+    if (((r.status == 12 && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL)) || (r.status == 3 && r.code == 0)) &&
+        unstoppableColumn(p))
       searchAnyPoint(p, s, cb, r);
   }
   ruleOutRay(p, r);
