@@ -244,6 +244,15 @@ bool second_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double se
   return false;
 }
 
+// Solves q again by the dual simplex with Clp's presolve, from the slack basis.
+void presolved_dual(ClpSimplex& q) {
+  q.allSlackBasis(true);
+  ClpSolve opt;
+  opt.setPresolveType(ClpSolve::presolveOn);
+  opt.setSolveType(ClpSolve::useDual);
+  q.initialSolve(opt);
+}
+
 // A solve that reached no verdict that holds (Clp's simplex, without its presolve, called a
 // bounded model of a free column at -1.75e8 unbounded, scaled or not, and the barrier's
 // crossover the same) is taken once more by the dual simplex with Clp's presolve, from the
@@ -251,11 +260,7 @@ bool second_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double se
 // infeasible verdict whose certificate holds, replaces it. The run's limits go on.
 bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double sense) {
   auto q = std::make_unique<ClpSimplex>(*s);
-  q->allSlackBasis(true);
-  ClpSolve opt;
-  opt.setPresolveType(ClpSolve::presolveOn);
-  opt.setSolveType(ClpSolve::useDual);
-  q->initialSolve(opt);
+  presolved_dual(*q);
   if ((q->status() == 0 && optimum_holds(*q, a, sense)) || (q->status() == 1 && verdict_holds(*q, a, sense))) {
     s = std::move(q);
     return true;
@@ -428,15 +433,8 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   // sum to 0): such a direction is no ray. The second try is with Clp's presolve, from the
   // slack basis, which fixes the columns of such a row at 0 exactly.
   for (const bool presolve : {false, true}) {
-    if (presolve) {
-      q.allSlackBasis(true);
-      ClpSolve opt;
-      opt.setPresolveType(ClpSolve::presolveOn);
-      opt.setSolveType(ClpSolve::useDual);
-      q.initialSolve(opt);
-    } else {
-      q.dual();
-    }
+    if (presolve) presolved_dual(q);
+    else q.dual();
     if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
     std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
     if (lp_ray_holds_strictly(a, d, sense)) return d;

@@ -17,22 +17,31 @@ namespace {
 
 bool finite(double v) { return v > -1e30 && v < 1e30 && v != DBL_MAX && v != -DBL_MAX; }
 
+// Each row's activity at x and the size of its terms.
+void row_activity(const LpArrays& a, const double* x, std::vector<double>& act, std::vector<double>& amag) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  act.assign(nr, 0.0);
+  amag.assign(nr, 0.0);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double t = a.value[p] * x[j];
+      act[a.rowidx[p]] += t;
+      amag[a.rowidx[p]] += std::fabs(t);
+    }
+}
+
 }  // namespace
 
 bool lp_point_feasible(const LpArrays& a, const double* x, double tol) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  std::vector<double> act(nr, 0.0), mag(nr, 0.0);
   for (int j = 0; j < n; ++j) {
     const double v = x[j];
     if (!std::isfinite(v)) return false;
     if (finite(a.collb[j]) && v < a.collb[j] - tol * (1.0 + std::fabs(a.collb[j]))) return false;
     if (finite(a.colub[j]) && v > a.colub[j] + tol * (1.0 + std::fabs(a.colub[j]))) return false;
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const double t = a.value[p] * v;
-      act[a.rowidx[p]] += t;
-      mag[a.rowidx[p]] += std::fabs(t);
-    }
   }
+  std::vector<double> act, mag;
+  row_activity(a, x, act, mag);
   for (int i = 0; i < nr; ++i) {
     const double slack = 1e-9 * mag[i];
     if (finite(a.rowlb[i]) && act[i] < a.rowlb[i] - tol * (1.0 + std::fabs(a.rowlb[i])) - slack) return false;
@@ -158,19 +167,6 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
 }
 
 namespace {
-// Each row's activity at x and the size of its terms.
-void row_activity(const LpArrays& a, const double* x, std::vector<double>& act, std::vector<double>& amag) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  act.assign(nr, 0.0);
-  amag.assign(nr, 0.0);
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const double t = a.value[p] * x[j];
-      act[a.rowidx[p]] += t;
-      amag[a.rowidx[p]] += std::fabs(t);
-    }
-}
-
 // A row is at its bound within the tolerance lp_point_feasible grants it, which also counts
 // the size of its terms: terms of 1e12 that cancel leave an activity that rounding alone puts
 // 1e-3 off the bound.

@@ -318,6 +318,17 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
   r.bound = p.sense < 0 ? 1e30 : -1e30;
 }
 
+// Whether x betters y by more than the search's gap and a millionth of it; y becomes x when it
+// does.
+bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& x,
+             std::vector<double>& y) {
+  const double z = objectiveAt(p, y), zx = objectiveAt(p, x);
+  const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
+  if (!((z - zx) * p.sense > gap)) return false;
+  y = std::move(x);
+  return true;
+}
+
 // Whether the point's continuous columns, its integer ones held, improve its objective by
 // more than the search's gap and a millionth of it: then the point is no optimum, whatever
 // bound the search gave. (Less than that the fixed LP finds within the rows' own rounding, a
@@ -329,12 +340,7 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound,
   // beside 1e-9 of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed:
   // R4's 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
-  if (!e || !e->fixedLpPoint(p, x) || !brmip::integerPointHolds(p, x, 1e-9)) return false;
-  const double z = objectiveAt(p, y), zx = objectiveAt(p, x);
-  const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
-  if (!((z - zx) * p.sense > gap)) return false;
-  y = std::move(x);
-  return true;
+  return e && e->fixedLpPoint(p, x) && brmip::integerPointHolds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
 // Over widely spread coefficients, whether the relaxation's optimum, solved on its own with its
@@ -354,12 +360,7 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   if (!e->fixedLpPoint(relaxed, x)) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && std::fabs(x[j] - std::round(x[j])) > 1e-9 * std::max(1.0, std::fabs(x[j]))) return false;
-  if (!brmip::integerPointHolds(p, x, 1e-9)) return false;
-  const double z = objectiveAt(p, y), zx = objectiveAt(p, x);
-  const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
-  if (!((z - zx) * p.sense > gap)) return false;
-  y = std::move(x);
-  return true;
+  return brmip::integerPointHolds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
 // Whether the relaxation has an improving ray that holds on its rows (a column whose cost

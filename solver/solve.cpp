@@ -145,14 +145,6 @@ bool anyinteger(const Work& W, const MasterRecord& L) {
   return false;
 }
 
-// Whether the analysis's rounding can have cut the points of an integer model from the
-// reduced one: a variable solved from a row whose terms so outweigh the variable's
-// coefficient that their rounding moves its value by more than a billionth of it (a value
-// taken from 900000 * X4 - 7e-05 * X5 = 6299999.99958 carries an error of 4e-5), or a row
-// left with fixed variables only whose terms are so large that their rounding alone leaves
-// more than 1e-9 of the row unmet (-6.5e-05 * X4 + 2500000 * X1 = -12500000.00026; only when
-// fixedrows). The terms are the row's derivatives times the variables' values; the row's
-// constant, which the row balances, counts as their sum.
 // Whether row K holds variables and the analysis fixed all of them (vpos: the variables'
 // positions, the fixed ones first).
 bool fixedonlyrow(const Work& W, const MasterRecord& L, int32_t K, int32_t vpos) {
@@ -162,6 +154,14 @@ bool fixedonlyrow(const Work& W, const MasterRecord& L, int32_t K, int32_t vpos)
   return a < b;
 }
 
+// Whether the analysis's rounding can have cut the points of an integer model from the
+// reduced one: a variable solved from a row whose terms so outweigh the variable's
+// coefficient that their rounding moves its value by more than a billionth of it (a value
+// taken from 900000 * X4 - 7e-05 * X5 = 6299999.99958 carries an error of 4e-5), or a row
+// left with fixed variables only whose terms are so large that their rounding alone leaves
+// more than 1e-9 of the row unmet (-6.5e-05 * X4 + 2500000 * X1 = -12500000.00026; only when
+// fixedrows). The terms are the row's derivatives times the variables' values; the row's
+// constant, which the row balances, counts as their sum.
 bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
   const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L), vpos = varposlist_(L);
   if (F <= 0 || rmap <= 0 || vmap <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0)
