@@ -47,6 +47,23 @@ int mipStatusAndObjective(BRmodel* m, int& st, double& z) {
                                      nullptr, nullptr, nullptr, nullptr);
 }
 
+// Solves s under each presolve setting (0, 1) as a minimisation of objMin and as a
+// maximisation of objMax (the same objective turned), the run named in the trace, and hands
+// the sense of each run (+1 minimise) to check.
+template <class Check>
+void eachPresolveAndSense(BRmodel* m, Model s, const std::string& objMin, const std::string& objMax, Check check) {
+  for (int presolve : {0, 1})
+    for (int sense : {1, -1}) {
+      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
+      s.sense = sense;
+      s.obj = sense > 0 ? objMin : objMax;
+      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
+      ASSERT_EQ(br2::load(m, s), 0);
+      ASSERT_EQ(BRsolveMIP(m), 0);
+      check(sense);
+    }
+}
+
 std::vector<double> mipSolution(BRmodel* m, int n) {
   std::vector<double> x(n, -1.0);
   EXPECT_EQ(BRgetMIPSolution(m, x.data()), 0);
@@ -525,29 +542,22 @@ TEST_F(MipTest, ANearRayIsNoRay) {
 // costs turned, the same.
 TEST_F(MipTest, ADoubtfulVerdictIsSearchedWithThePresolve) {
   const std::string obj = "0.0075 x0 * 2 x1 * + 700000 x2 * + 300000 x4 * - 50 x5 * - 0.0007 x6 * +";
-  for (int presolve : {0, 1})
-    for (int sense : {1, -1}) {
-      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
-      Model s;
-      s.sense = sense;
-      s.n = 7;
-      s.types = "CIIIICC";
-      s.obj = sense > 0 ? obj : obj + " neg";
-      s.rows = {{'G', "55 x0 * neg 1e-05 x1 * - 8 x2 * + 5000000 x3 * + 0.5 x4 * - 450000 x5 * + 0.0001 x6 * + "
-                      "3599789.00011 -"},
-                {'E', "7e-05 x0 * 8e-05 x2 * - 4000000 x3 * + 10000 x4 * + 19999.9998 +"},
-                {'L', "x0 8e-06 x4 * + 5e-05 x6 * + 4.000034 -"},
-                {'L', "0.2 x0 * 300000 x1 * + 700000 x2 * + 4000 x3 * - 0.006 x4 * + 0.003 x5 * + 900000 x6 * + "
-                      "1301000.812 -"},
-                {'E', "80 x1 * 5 x6 * + 75 +"}};
-      s.lb = {4, -1, 0, 0, -1e30, 0, -2};
-      s.ub = {4, -1, 1e30, 1, 1e30, 1e30, 5};
-      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
-      ASSERT_EQ(br2::load(m, s), 0);
-      ASSERT_EQ(BRsolveMIP(m), 0);
-      EXPECT_EQ(status(), 1);
-      EXPECT_NEAR(objective() / (sense * -15367068.636), 1.0, 1e-9);
-    }
+  Model s;
+  s.n = 7;
+  s.types = "CIIIICC";
+  s.rows = {{'G', "55 x0 * neg 1e-05 x1 * - 8 x2 * + 5000000 x3 * + 0.5 x4 * - 450000 x5 * + 0.0001 x6 * + "
+                  "3599789.00011 -"},
+            {'E', "7e-05 x0 * 8e-05 x2 * - 4000000 x3 * + 10000 x4 * + 19999.9998 +"},
+            {'L', "x0 8e-06 x4 * + 5e-05 x6 * + 4.000034 -"},
+            {'L', "0.2 x0 * 300000 x1 * + 700000 x2 * + 4000 x3 * - 0.006 x4 * + 0.003 x5 * + 900000 x6 * + "
+                  "1301000.812 -"},
+            {'E', "80 x1 * 5 x6 * + 75 +"}};
+  s.lb = {4, -1, 0, 0, -1e30, 0, -2};
+  s.ub = {4, -1, 1e30, 1, 1e30, 1e30, 5};
+  eachPresolveAndSense(m, s, obj, obj + " neg", [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(objective() / (sense * -15367068.636), 1.0, 1e-9);
+  });
 }
 
 // The two rows around 0.0004 x0 - 70000 x1 = -210000.0016 fix the free x0 by the integer x1 in
@@ -557,24 +567,17 @@ TEST_F(MipTest, ADoubtfulVerdictIsSearchedWithThePresolve) {
 // the cost turned, the same.
 TEST_F(MipTest, AnUnboundedVerdictWithoutARayIsSearchedAgain) {
   const std::string r = "0.0004 x0 * 70000 x1 * - 210000.0016 +";
-  for (int presolve : {0, 1})
-    for (int sense : {-1, 1}) {
-      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
-      Model s;
-      s.sense = sense;
-      s.n = 2;
-      s.types = "CI";
-      s.obj = sense < 0 ? "0.5 x0 * neg" : "0.5 x0 *";
-      s.rows = {{'G', r}, {'L', r}, {'L', "60000 x0 * 8.5e-06 x1 * - 240000.0000255 +"},
-                {'L', "0.002 x0 * 900000 x1 * + 2700002.992 -"}};
-      s.lb = {-1e30, 2};
-      s.ub = {1e30, 4};
-      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
-      ASSERT_EQ(br2::load(m, s), 0);
-      ASSERT_EQ(BRsolveMIP(m), 0);
-      EXPECT_EQ(status(), 1);
-      EXPECT_NEAR(objective() / (-sense * 87500002.0), 1.0, 1e-9);
-    }
+  Model s;
+  s.n = 2;
+  s.types = "CI";
+  s.rows = {{'G', r}, {'L', r}, {'L', "60000 x0 * 8.5e-06 x1 * - 240000.0000255 +"},
+            {'L', "0.002 x0 * 900000 x1 * + 2700002.992 -"}};
+  s.lb = {-1e30, 2};
+  s.ub = {1e30, 4};
+  eachPresolveAndSense(m, s, "0.5 x0 *", "0.5 x0 * neg", [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(objective() / (-sense * 87500002.0), 1.0, 1e-9);
+  });
 }
 
 // x3 integer in [-3, 2] and x0 continuous with a cost of -5e-6 that the rows let reach
@@ -585,23 +588,17 @@ TEST_F(MipTest, AnUnboundedVerdictWithoutARayIsSearchedAgain) {
 // -6.4e-5 stays: the fixed LP reaches 0 only by missing R4's 180.00008 by 8e-5, no
 // improvement.
 TEST_F(MipTest, AnOptimumTheContinuousColumnsImproveIsSearchedAgain) {
-  for (int presolve : {0, 1})
-    for (int sense : {1, -1}) {
-      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
-      Model s;
-      s.sense = sense;
-      s.n = 2;
-      s.types = "CI";
-      s.obj = sense > 0 ? "5e-06 x0 * neg 400000 x1 * - 0.045 +" : "5e-06 x0 * 400000 x1 * + 0.045 -";
-      s.rows = {{'G', "5.5e-06 x0 * neg 100.000033 +"}, {'L', "5.5e-06 x0 * neg 3.3e-05 +"}};
-      s.lb = {0, -3};
-      s.ub = {1e30, 2};
-      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
-      ASSERT_EQ(br2::load(m, s), 0);
-      ASSERT_EQ(BRsolveMIP(m), 0);
-      EXPECT_EQ(status(), 1);
-      EXPECT_NEAR(objective() / (sense * -800090.86412091), 1.0, 1e-9);
-    }
+  Model s;
+  s.n = 2;
+  s.types = "CI";
+  s.rows = {{'G', "5.5e-06 x0 * neg 100.000033 +"}, {'L', "5.5e-06 x0 * neg 3.3e-05 +"}};
+  s.lb = {0, -3};
+  s.ub = {1e30, 2};
+  eachPresolveAndSense(m, s, "5e-06 x0 * neg 400000 x1 * - 0.045 +", "5e-06 x0 * 400000 x1 * + 0.045 -",
+                       [&](int sense) {
+                         EXPECT_EQ(status(), 1);
+                         EXPECT_NEAR(objective() / (sense * -800090.86412091), 1.0, 1e-9);
+                       });
   Model t;
   t.sense = -1;
   t.n = 3;
@@ -625,27 +622,21 @@ TEST_F(MipTest, AnOptimumTheContinuousColumnsImproveIsSearchedAgain) {
 // the optimum. The relaxation solved on its own, its open prices taken on, rounds to the
 // optimum; whatever the other engine's search then proves, no worse point is reported.
 TEST_F(MipTest, AnOptimumTheRelaxationBettersIsSearchedAgain) {
-  for (int presolve : {0, 1})
-    for (int sense : {1, -1}) {
-      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
-      Model s;
-      s.sense = sense;
-      s.n = 5;
-      s.types = "IICCC";
-      s.obj = sense < 0 ? "0.5 x0 * 7.5e-06 x1 * - 8000000 x3 * -" : "0.5 x0 * neg 7.5e-06 x1 * + 8000000 x3 * +";
-      s.rows = {{'G', "20000 x0 * 900000 x1 * - 9000000 x2 * + 9000 x3 * - 750 x4 * - 26017000 -"},
-                {'L', "60000 x0 * 450 x1 * - 6e-06 x2 * - 3000 x4 * - 60150.000018 +"},
-                {'E', "2000 x1 * 8 x4 * + 2000 -"},
-                {'E', "x4"},
-                {'G', "30000 x1 * 200 x2 * + 0.15 x3 * + 8 x4 * + 30600.75 -"}};
-      s.lb = {-4, 0, 0, 0, -3};
-      s.ub = {3, 1e30, 1e30, 1e30, 0};
-      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
-      ASSERT_EQ(br2::load(m, s), 0);
-      ASSERT_EQ(BRsolveMIP(m), 0);
-      EXPECT_TRUE(status() == 1 || status() == 5) << status();
-      EXPECT_NEAR(objective() / (sense * -1.4999925), 1.0, 1e-9);
-    }
+  Model s;
+  s.n = 5;
+  s.types = "IICCC";
+  s.rows = {{'G', "20000 x0 * 900000 x1 * - 9000000 x2 * + 9000 x3 * - 750 x4 * - 26017000 -"},
+            {'L', "60000 x0 * 450 x1 * - 6e-06 x2 * - 3000 x4 * - 60150.000018 +"},
+            {'E', "2000 x1 * 8 x4 * + 2000 -"},
+            {'E', "x4"},
+            {'G', "30000 x1 * 200 x2 * + 0.15 x3 * + 8 x4 * + 30600.75 -"}};
+  s.lb = {-4, 0, 0, 0, -3};
+  s.ub = {3, 1e30, 1e30, 1e30, 0};
+  eachPresolveAndSense(m, s, "0.5 x0 * neg 7.5e-06 x1 * + 8000000 x3 * +", "0.5 x0 * 7.5e-06 x1 * - 8000000 x3 * -",
+                       [&](int sense) {
+                         EXPECT_TRUE(status() == 1 || status() == 5) << status();
+                         EXPECT_NEAR(objective() / (sense * -1.4999925), 1.0, 1e-9);
+                       });
 }
 
 // Feasible, optimum 6600488 at x0 = 0, x1 = 11, x2 = 1, x5 = 11: x1 is held at its bound of
@@ -654,30 +645,23 @@ TEST_F(MipTest, AnOptimumTheRelaxationBettersIsSearchedAgain) {
 // same; Cbc's search with it finds the optimum, which holds on the model. Minimised with the
 // cost turned, the same.
 TEST_F(MipTest, AnInfeasibleVerdictIsSearchedAgainWithThePreprocessing) {
-  for (int presolve : {0, 1})
-    for (int sense : {1, -1}) {
-      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
-      const std::string r = "20 x0 * neg 0.0005 x1 * + 100 x2 * - 400 x3 * + 600 x4 * + 250 x5 * - 2350.0055 -";
-      Model s;
-      s.sense = sense;
-      s.n = 6;
-      s.types = "ICICCI";
-      s.obj = sense < 0 ? "850 x0 * neg 600000 x1 * + 400 x3 * + 8 x5 * +"
-                        : "850 x0 * 600000 x1 * - 400 x3 * - 8 x5 * -";
-      s.rows = {{'G', r},
-                {'L', r},
-                {'E', "40 x0 * 80 x2 * - 0.01 x4 * - 80.08 +"},
-                {'E', "70000 x1 * 0.09 x3 * - 769999.91 -"},
-                {'E', "0.00055 x3 * 450000 x5 * - 4949999.99945 +"},
-                {'E', "50000 x5 * neg 5000 x4 * - 590000 +"}};
-      s.lb = {-1e30, 2, 0, 0, 0, 1};
-      s.ub = {1e30, 11, 1, 1e30, 1e30, 12};
-      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
-      ASSERT_EQ(br2::load(m, s), 0);
-      ASSERT_EQ(BRsolveMIP(m), 0);
-      EXPECT_EQ(status(), 1);
-      EXPECT_NEAR(objective() / (sense * -6600488.0), 1.0, 1e-9);
-    }
+  const std::string r = "20 x0 * neg 0.0005 x1 * + 100 x2 * - 400 x3 * + 600 x4 * + 250 x5 * - 2350.0055 -";
+  Model s;
+  s.n = 6;
+  s.types = "ICICCI";
+  s.rows = {{'G', r},
+            {'L', r},
+            {'E', "40 x0 * 80 x2 * - 0.01 x4 * - 80.08 +"},
+            {'E', "70000 x1 * 0.09 x3 * - 769999.91 -"},
+            {'E', "0.00055 x3 * 450000 x5 * - 4949999.99945 +"},
+            {'E', "50000 x5 * neg 5000 x4 * - 590000 +"}};
+  s.lb = {-1e30, 2, 0, 0, 0, 1};
+  s.ub = {1e30, 11, 1, 1e30, 1e30, 12};
+  eachPresolveAndSense(m, s, "850 x0 * 600000 x1 * - 400 x3 * - 8 x5 * -",
+                       "850 x0 * neg 600000 x1 * + 400 x3 * + 8 x5 * +", [&](int sense) {
+                         EXPECT_EQ(status(), 1);
+                         EXPECT_NEAR(objective() / (sense * -6600488.0), 1.0, 1e-9);
+                       });
 }
 
 // Unbounded: x4, a free integer column at a cost of 1e-4, runs down without end, and its entry
@@ -686,26 +670,18 @@ TEST_F(MipTest, AnInfeasibleVerdictIsSearchedAgainWithThePreprocessing) {
 // left a point that breaks the rows: the search for any point without it finds one that holds.
 // Maximised with the costs turned, the same.
 TEST_F(MipTest, AColumnNothingStopsMakesAnyPointTheVerdict) {
-  for (int presolve : {0, 1})
-    for (int sense : {1, -1}) {
-      SCOPED_TRACE(std::to_string(presolve) + " " + std::to_string(sense));
-      Model s;
-      s.sense = sense;
-      s.n = 6;
-      s.types = "IIIIIC";
-      s.obj = sense > 0 ? "900 x2 * neg 0.002 x3 * - 0.0001 x4 * +" : "900 x2 * 0.002 x3 * + 0.0001 x4 * -";
-      s.rows = {{'G', "4000 x3 * 27999.9 -"},
-                {'L', "4000 x3 * 28000 -"},
-                {'G', "300 x0 * 5 x1 * + 1e-05 x2 * - 800 x3 * + 1000000 x4 * - 0.09 x5 * + 5604.54999 -"},
-                {'G', "0 x2 *"},
-                {'G', "x5 x5 - 3000 +"}};
-      s.lb = {0, 0, -1, 0, -1e30, -6};
-      s.ub = {1e30, 1, 2, 1e30, 1e30, -5};
-      ASSERT_EQ(BRsetModelIntParameter(m, 28, presolve), 0);
-      ASSERT_EQ(br2::load(m, s), 0);
-      ASSERT_EQ(BRsolveMIP(m), 0);
-      EXPECT_EQ(status(), 4);
-    }
+  Model s;
+  s.n = 6;
+  s.types = "IIIIIC";
+  s.rows = {{'G', "4000 x3 * 27999.9 -"},
+            {'L', "4000 x3 * 28000 -"},
+            {'G', "300 x0 * 5 x1 * + 1e-05 x2 * - 800 x3 * + 1000000 x4 * - 0.09 x5 * + 5604.54999 -"},
+            {'G', "0 x2 *"},
+            {'G', "x5 x5 - 3000 +"}};
+  s.lb = {0, 0, -1, 0, -1e30, -6};
+  s.ub = {1e30, 1, 2, 1e30, 1e30, -5};
+  eachPresolveAndSense(m, s, "900 x2 * neg 0.002 x3 * - 0.0001 x4 * +", "900 x2 * 0.002 x3 * + 0.0001 x4 * -",
+                       [&](int) { EXPECT_EQ(status(), 4); });
 }
 
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
