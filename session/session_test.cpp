@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "session/session.h"
@@ -227,6 +228,35 @@ TEST(Driver, LargeStoreIsBackedOnlyAsItIsUsed) {
   EXPECT_LT(peak - before, 50 * 1024) << "kilobytes";
   EXPECT_LT(ms, 50.0);
   std::remove("QUIRN.CNF");
+  ASSERT_EQ(chdir(old), 0);
+  rmdir(dir);
+}
+
+// GO lets a large generated model's scalar lists go before its solve (the library holds its
+// own copy): what shows or writes the generated model afterwards generates it anew, and gets
+// what it gets before any GO.
+TEST(Driver, GeneratedModelAfterGoOfALargeModelIsWhole) {
+  char dir[] = "/tmp/quirn_golists_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir), 0);
+  const std::string model =
+      "MODEL:\nSETS:\nS /1..40000/: X;\nENDSETS\nMIN = @SUM(S(I): X(I));\n"
+      "@FOR(S(I) | I #GT# 1: [R] X(I) + X(I - 1) >= 1);\nEND\nTERSE\n";
+  std::string out = runsession(model + "SMPS before.mps\nGO\nSMPS after.mps\nGO\nGEN\nQUIT\n");
+  auto slurp = [](const char* name) {
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  };
+  const std::string before = slurp("before.mps"), after = slurp("after.mps");
+  EXPECT_GT(before.size(), 1000000u);
+  EXPECT_EQ(before, after);
+  EXPECT_NE(out.find("   [R_2] X_1 + X_2 >= 1 ;\n"), std::string::npos);
+  EXPECT_NE(out.find("   [R_40000] X_39999 + X_40000 >= 1 ;\nEND\n"), std::string::npos);
+  EXPECT_NE(out.find("Objective value:                              20000.00"), std::string::npos) << out.substr(0, 2000);
+  std::remove("before.mps");
+  std::remove("after.mps");
   ASSERT_EQ(chdir(old), 0);
   rmdir(dir);
 }

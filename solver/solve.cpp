@@ -31,6 +31,9 @@ void clearsolvermodel_(Work& W, MasterRecord& L) {
 
 namespace {
 
+// Bytes of scalar lists from which GO drops them before its solve.
+constexpr int64_t BIGLISTS = int64_t(1) << 20;
+
 // The message for a solve that stopped before its end: an iteration limit reached (the
 // setting's or the solver's own cap) says so (109); a stop asked for or the time limit is an
 // interruption (95).
@@ -591,9 +594,12 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     // the file gets the whole model, generated quietly without the analysis's solved rows
     quietly(L, 0, [&] { ok = generate_(W, L, mode); });
   }
-  if (L.LOWMEM > 0 && mode != 1) {
-    // without its lists the generated model cannot be displayed: once LOWMEM is off
-    // again, the next command generates anew instead of keeping this model
+  // The library holds its own copy of the loaded model: a large model's scalar lists beside it
+  // would only add to the solve's peak, so GO lets them go as LOWMEM does.
+  const bool biglists = mode == 0 && 4 * (int64_t)L.SLINSCAP + 8 * (int64_t)L.SLCONCAP >= BIGLISTS;
+  if ((L.LOWMEM > 0 && mode != 1) || biglists) {
+    // without its lists the generated model cannot be displayed: the next command generates
+    // anew instead of keeping this model
     freescalarlists_(L);
     rlsgen_(L);
   }
