@@ -239,6 +239,9 @@ bool loadgen(Work& W, MasterRecord& L, bool keeplists, bool late) {
     if (!loaderror(W, L, e, true)) return false;
   } else {
     phasetime_("loading starts");
+    // the compile's and the analysis's freed work goes back before the lists and the
+    // library's copy are built on top of it
+    giveback_(W, L);
     scalarizemodel_(W, L, e);
     phasetime_("scalar lists built");
     if (L.TRACELV > 0) {
