@@ -185,7 +185,7 @@ void clear_model(BRmodel* m) {
   m->sense = 1;
   m->vtype.clear(); m->lb.clear(); m->ub.clear(); m->start.clear();
   m->rows.clear(); m->obj = Row(); m->obj.type = 'N';
-  m->lin_col.clear(); m->lin_val.clear();
+  m->lin_col.clear(); m->lin_val.clear(); m->lin_pool.clear(); m->lin_vix = bresk::BigVec<uint16_t>();
   m->quad_i.clear(); m->quad_j.clear(); m->quad_q.clear();
   m->nl_var.clear(); m->row_var.clear();
   m->nodes.clear(); m->kids.clear(); m->words.clear(); m->nwords = 0; m->pool.clear();

@@ -319,6 +319,10 @@ struct BRmodel {
   bresk::Row obj;
   // Flat arrays the rows point into.
   bresk::BigVec<int32_t> lin_col;  bresk::BigVec<double> lin_val;
+  // A model whose coefficients take at most 65,536 values, as real models' do (a few
+  // hundred over most of their entries), keeps each as its place in lin_pool (lin_vix) once
+  // loaded, a quarter of the memory (pool_coefficients); lin_val is then empty.
+  std::vector<double> lin_pool;  bresk::BigVec<uint16_t> lin_vix;
   std::vector<int32_t> quad_i, quad_j; std::vector<double> quad_q;
   std::vector<int32_t> nl_var;
   bresk::BigVec<int32_t> row_var;
@@ -381,8 +385,13 @@ inline const int32_t* row_vars(const BRmodel* m, const Row& r) {
 
 // The coefficient of linear entry k of row r.
 inline double lin_coef(const BRmodel* m, const Row& r, int k) {
-  return r.has_common ? r.common : m->lin_val[static_cast<size_t>(k - r.val_shift)];
+  if (r.has_common) return r.common;
+  const size_t p = static_cast<size_t>(k - r.val_shift);
+  return m->lin_vix.empty() ? m->lin_val[p] : m->lin_pool[m->lin_vix[p]];
 }
+// Keeps a loaded model's coefficients as places in a pool of their values when they take
+// few enough values for that to save memory (see lin_pool); the values read are the same.
+void pool_coefficients(BRmodel* m);
 
 // Row r of the model: r = -1 the objective, 0..ncons-1 a constraint.
 inline const Row& row_of(const BRmodel* m, int r) { return r < 0 ? m->obj : m->rows[r]; }

@@ -773,4 +773,34 @@ int load_row(Loader* L, Row& row, int rowno, const int32_t* w, int n, const doub
   return split_nonlinear(L, row);
 }
 
+void pool_coefficients(BRmodel* m) {
+  const size_t n = m->lin_val.size();
+  // a small model's few kilobytes are not worth a second pass
+  if (n < (size_t{1} << 15) || !m->lin_vix.empty()) return;
+  // open addressing over the values' bit patterns (so -0 and every NaN keep their own place);
+  // given up once a 65,537th value turns up
+  constexpr size_t kMaxValues = size_t{1} << 16, kSlots = size_t{1} << 17;
+  std::vector<uint64_t> key(kSlots);
+  std::vector<int32_t> place(kSlots, -1);
+  std::vector<double> pool;
+  BigVec<uint16_t> vix(n);
+  for (size_t k = 0; k < n; ++k) {
+    const double v = m->lin_val[k];
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    size_t h = static_cast<size_t>((b ^ (b >> 29)) * 0x9E3779B97F4A7C15ull >> 47);
+    while (place[h] >= 0 && key[h] != b) h = (h + 1) & (kSlots - 1);
+    if (place[h] < 0) {
+      if (pool.size() == kMaxValues) return;
+      key[h] = b;
+      place[h] = static_cast<int32_t>(pool.size());
+      pool.push_back(v);
+    }
+    vix[k] = static_cast<uint16_t>(place[h]);
+  }
+  m->lin_pool = std::move(pool);
+  m->lin_vix = std::move(vix);
+  BigVec<double>().swap(m->lin_val);
+}
+
 } // namespace bresk

@@ -541,3 +541,46 @@ TEST(BreskLoad, LongRowsOfAscendingRunsComeOutSorted) {
     EXPECT_DOUBLE_EQ(rhs, 2);
   }
 }
+
+// A large model whose coefficients take few values keeps them as places in a pool of those
+// values; one with more values than the places can name keeps them as they are. Either way
+// every row reads back its own coefficients, to the last bit, and evaluates with them.
+TEST(BreskLoad, CoefficientsReadBackWhetherPooledOrNot) {
+  for (const bool few : {true, false}) {
+    Fixture f;
+    Spec s;
+    const int rows = few ? 250 : 600;  // 37,000 or 90,000 entries
+    s.nvars = 300;
+    s.obj = "x0";
+    std::vector<std::map<int, double>> want;
+    std::mt19937 rng(11);
+    const double kinds[] = {1, -1, 0.1, -2.5e-300, 7.25e300, 1.0 / 3, 12345.678};
+    int count = 0;
+    for (int i = 0; i < rows; ++i) {
+      std::map<int, double> row;
+      std::string text;
+      char num[40];
+      for (int j = i % 7; j < s.nvars; j += 1 + (i + j) % 3) {
+        const double a = few ? kinds[rng() % 7] * (1 + static_cast<int>(rng() % 50))
+                             : 1 + 1e-7 * static_cast<double>(++count);
+        std::snprintf(num, sizeof num, "%.17g", a);
+        text += std::string(text.empty() ? "" : " ") + num + " x" + std::to_string(j) + " *" + (text.empty() ? "" : " +");
+        row[j] = a;
+      }
+      s.rows.push_back({'L', text + " 1 -"});
+      want.push_back(row);
+    }
+    ASSERT_EQ(brtest::load(f.m, s), 0);
+    EXPECT_EQ(f.m->lin_vix.empty(), !few);
+    EXPECT_EQ(f.m->lin_val.empty(), few);
+    std::vector<double> x(s.nvars);
+    for (int j = 0; j < s.nvars; ++j) x[j] = 1e-3 * j;
+    for (int i = 0; i < rows; ++i) {
+      double rhs = 0, g = 0, byhand = 0, size = 0;
+      ASSERT_EQ(lin_of(f.m, i, &rhs), want[i]) << i;
+      for (const auto& [j, a] : want[i]) byhand += a * x[j], size += std::fabs(a * x[j]);
+      ASSERT_TRUE(bresk::eval_row(f.m, i, x.data(), &g));
+      EXPECT_NEAR(g, byhand - rhs, 1e-14 * size) << i;
+    }
+  }
+}

@@ -124,6 +124,7 @@ int BRloadNLPCode(BRmodel* model, int ncons, int nobj, int nvars, int nconst,
     // the room reserved above for the entries of every row, past what they took
     fit_heap_array(m->lin_col);
     fit_heap_array(m->lin_val);
+    pool_coefficients(m);
     // the constants are read again only through the words that rows keep
     if (!m->words.empty()) m->pool.assign(consts, consts + nconst);
     if (load_progress(m, BR_LOC_LOAD_PARSE, ncons) || load_progress(m, BR_LOC_LOAD_STRUCT, ncons) ||
@@ -221,6 +222,7 @@ int BRbuildLRWModel(BRmodel* model) {
         load_progress(m, BR_LOC_LOAD_STRUCT, m->ncons) ||
         load_progress(m, BR_LOC_LOAD_BUILD, m->ncons))
       return fail_load(m, BRERR_INTERRUPTED, -1);
+    pool_coefficients(m);
     m->loaded = true;
     m->res.status = m->res.solstatus = BR_LOADED;
     return 0;

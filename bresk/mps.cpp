@@ -921,6 +921,7 @@ void build(BRmodel* m, MpsData& d) {
   m->rownames = std::move(d.rownames);
   for (int x : extra_of) m->rownames.push_back(m->rownames[x] + "_RNG");
   m->varnames = std::move(d.colnames);
+  pool_coefficients(m);
   m->loaded = true;
   m->res.status = m->res.solstatus = BR_LOADED;
 }
