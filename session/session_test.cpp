@@ -234,29 +234,43 @@ TEST(Driver, LargeStoreIsBackedOnlyAsItIsUsed) {
 
 // GO lets a large generated model's scalar lists go before its solve (the library holds its
 // own copy): what shows or writes the generated model afterwards generates it anew, and gets
-// what it gets before any GO.
+// what it gets before any GO. Its code is kept packed through the solve: the duals of the rows that
+// hold an analysed variable and the output operations, read after the solve, see it whole.
 TEST(Driver, GeneratedModelAfterGoOfALargeModelIsWhole) {
   char dir[] = "/tmp/quirn_golists_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(dir), 0);
-  const std::string model =
-      "MODEL:\nSETS:\nS /1..40000/: X;\nENDSETS\nMIN = @SUM(S(I): X(I));\n"
-      "@FOR(S(I) | I #GT# 1: [R] X(I) + X(I - 1) >= 1);\nEND\nTERSE\n";
-  std::string out = runsession(model + "SMPS before.mps\nGO\nSMPS after.mps\nGO\nGEN\nQUIT\n");
+  // written out row by row, as an MPS file's import writes it, the code is as large as the model
+  const int n = 40000;
+  std::string model = "MODEL:\nMIN = X1";
+  for (int i = 2; i <= n; ++i) model += (i % 10 == 0 ? "\n+ X" : " + X") + std::to_string(i);
+  model += ";\n";
+  for (int i = 2; i <= n; ++i)
+    model += "[R" + std::to_string(i) + "] X" + std::to_string(i - 1) + " + X" + std::to_string(i) + " >= 1;\n";
+  model += "[FIX] X1 = 1;\nDATA:\n@TEXT('x.txt') = X2, ' ', @DUAL(R2), ' ', X3, ' ', @DUAL(R3), ' ', X39999, ' ', "
+           "@DUAL(R39999), ' ', X40000, ' ', @DUAL(R40000);\nENDDATA\nEND\nTERSE\n";
+  runsession(model + "SMPS before.mps\nQUIT\n");
+  std::string out = runsession(model + "GO\nSMPS after.mps\nGO\nGEN\nQUIT\n");
   auto slurp = [](const char* name) {
     std::ifstream f(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   };
   const std::string before = slurp("before.mps"), after = slurp("after.mps");
+  EXPECT_EQ(slurp("x.txt"),
+            "    0.0000000          0.0000000          1.0000000         -1.0000000\n"
+            "    1.0000000          0.0000000          0.0000000         -1.0000000\n");
   EXPECT_GT(before.size(), 1000000u);
   EXPECT_EQ(before, after);
-  EXPECT_NE(out.find("   [R_2] X_1 + X_2 >= 1 ;\n"), std::string::npos);
-  EXPECT_NE(out.find("   [R_40000] X_39999 + X_40000 >= 1 ;\nEND\n"), std::string::npos);
+  EXPECT_NE(out.find("   [R3] X2 + X3 >= 1 ;\n"), std::string::npos);
+  EXPECT_NE(out.find("   [R40000] X39999 + X40000 >= 1 ;\n"), std::string::npos);
   EXPECT_NE(out.find("Objective value:                              20000.00"), std::string::npos) << out.substr(0, 2000);
+  EXPECT_EQ(out.find("FATAL"), std::string::npos);
+  EXPECT_EQ(out.find("Error Code"), std::string::npos);
   std::remove("before.mps");
   std::remove("after.mps");
+  std::remove("x.txt");
   ASSERT_EQ(chdir(old), 0);
   rmdir(dir);
 }

@@ -33,6 +33,8 @@ namespace {
 
 // Bytes of scalar lists from which GO drops them before its solve.
 constexpr int64_t BIGLISTS = int64_t(1) << 20;
+// Words of code from which a linear model's code is kept packed through the library's solve.
+constexpr int32_t BIGCODE = 1 << 18;
 
 // The message for a solve that stopped before its end: an iteration limit reached (the
 // setting's or the solver's own cap) says so (109); a stop asked for or the time limit is an
@@ -346,6 +348,10 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   }
   brbupdt_(" Solving model ...");
   L.INTRPTD = QFALSE;
+  // A large linear model's code is not read while the library solves it: meanwhile it is kept
+  // packed (under half its size) and its pages are not held through the solve's peak.
+  int32_t codepack = 0;
+  if (!integer && L.NLVARS == 0 && L.CODELEN >= BIGCODE) packblk_(W, L, L.CODEBLK, codepack);
   // the solve is usually the session's peak: what is free goes back before it
   giveback_(W, L);
   if (!integer) {
@@ -353,6 +359,10 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     bool gop = L.NLVARS > 0 && L.SLVUSE == 1;
     phasetime_("solve starts");
     r = gop ? FBRSOLVEGOP_(M) : FBROPTIMIZE_(M, method);
+    if (codepack > 0) {
+      trimheap_();  // the solve's freed work arrays go back before the code's pages return
+      unpackblk_(W, L, L.CODEBLK, codepack);
+    }
     updatefinalsolutionstatus_(L);
     L.INTRPTD = userinterrupted_(r);
     // a linear model the analysis reduced, solved to the end

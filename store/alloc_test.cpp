@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <climits>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <vector>
+#include "store/heap.h"
 #include "store/store_test_fixture.h"
 
 namespace {
@@ -284,4 +287,38 @@ TEST(Allocator, FreePagesGoBackAndBlocksStayIntact) {
   rlsblk_(t.L, e);
   EXPECT_EQ(dropfree_(t.a, t.L), 0);
   EXPECT_TRUE(t.intact(d, 100));
+}
+
+// A packed block hands its pages back (its words read as zero meanwhile) and comes back word
+// for word, every magnitude and sign; the blocks around it and the heap are untouched. A small
+// array from calloc has nothing to give: nothing is packed and nothing changes.
+TEST(Allocator, PackedBlockComesBackWordForWord) {
+  TestStore s(1 << 20);  // 4 MB: a mapped array
+  int32_t a = s.take(1000), code = s.take(100000), c = s.take(500);
+  const int32_t edge[] = {0, 1, -1, 63, -64, 64, 127, 128, 8191, -8192, 1 << 20, INT32_MAX, INT32_MIN, -1000};
+  std::vector<int32_t> want((size_t)s.L.LEN[code]);
+  std::mt19937 rng(5);
+  for (size_t k = 0; k < want.size(); ++k) {
+    want[k] = k < std::size(edge) ? edge[k] : (int32_t)rng() >> (rng() % 32);
+    s.a.w[(size_t)s.L.START[code] + k] = want[k];
+  }
+  const int32_t heapblocks = heapcount_();
+  int32_t pack = -1;
+  ASSERT_TRUE(packblk_(s.a, s.L, code, pack));
+  EXPECT_GT(pack, 0);
+  EXPECT_EQ(heapcount_(), heapblocks + 1);
+  EXPECT_EQ(s.a.w[(size_t)s.L.START[code] + want.size() / 2], 0);  // its pages went back
+  unpackblk_(s.a, s.L, code, pack);
+  EXPECT_EQ(pack, 0);
+  EXPECT_EQ(heapcount_(), heapblocks);
+  for (size_t k = 0; k < want.size(); ++k) ASSERT_EQ(s.a.w[(size_t)s.L.START[code] + k], want[k]) << k;
+  EXPECT_TRUE(s.intact(a, 1000) && s.intact(c, 500));
+  expectConsistent(s);
+
+  TestStore t(4000);
+  int32_t d = t.take(3000);
+  EXPECT_FALSE(packblk_(t.a, t.L, d, pack));
+  EXPECT_EQ(pack, 0);
+  EXPECT_EQ(heapcount_(), heapblocks);
+  EXPECT_TRUE(t.intact(d, 3000));
 }

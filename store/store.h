@@ -24,6 +24,12 @@ void rlsblk_(MasterRecord& L, int32_t& handle);
 void cmpact_(Work& a, MasterRecord& L);
 int64_t dropfree_(Work& a, MasterRecord& L);  // free words' pages back to the system; bytes
 void giveback_(Work& a, MasterRecord& L);  // free store pages and free heap memory back
+// Keeps the words of a block packed in a heap block (its id into packid) and hands the
+// block's pages back to the system; the block keeps its place and must not be read or
+// written until unpacked. False, nothing changed, when there is nothing to gain or no heap.
+bool packblk_(Work& a, MasterRecord& L, int32_t handle, int32_t& packid);
+// Puts the packed words back into the block and frees the heap block (packid 0: nothing).
+void unpackblk_(Work& a, MasterRecord& L, int32_t handle, int32_t& packid);
 void trimheap_();  // free heap memory back, when there are megabytes of it
 void movblk_(Work& a, int64_t to, int64_t from, int64_t n);
 void movbdn_(Work& a, int64_t toEnd, int64_t fromEnd, int64_t n);
