@@ -22,6 +22,7 @@ int32_t packedbytes(int32_t w) {
 }
 }  // namespace
 
+// Packs the block's words into a new heap block and hands the block's pages back.
 bool packblk_(Work& a, MasterRecord& L, int32_t handle, int32_t& packid) {
   packid = 0;
   if (handle < 3 || handle > NHANDLES || L.LEN[handle] < 1) return false;
@@ -49,6 +50,7 @@ bool packblk_(Work& a, MasterRecord& L, int32_t handle, int32_t& packid) {
   return true;
 }
 
+// Decodes the packed words back into the block, wherever it stands now, and frees the heap block.
 void unpackblk_(Work& a, MasterRecord& L, int32_t handle, int32_t& packid) {
   if (packid <= 0) return;
   const int64_t start = L.START[handle], n = L.LEN[handle];
