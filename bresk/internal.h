@@ -505,6 +505,12 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
 // The columns in no row whose cost improves without a bound in that direction: with any
 // feasible point they make the model unbounded.
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense);
+// A ray of one column whose cost improves toward a side without a bound, with the moves of
+// columns that relax, or balance exactly, the rows it would break (a free column without a
+// cost: x2 = 5e9 x1 keeps a row of -1e6 x1 + 0.0002 x2, a ray the simplex's tolerances hide);
+// checked as lp_ray_holds_strictly checks, empty when there is none. A few passes over the
+// matrix at most.
+std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense);
 // True when some column improves sense * c'x in a direction its bounds leave open and every
 // entry of it moves its row away from the row's finite bounds: from any point the column
 // runs on without end (whole step by whole step), so a model with a point is unbounded. The

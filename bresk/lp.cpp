@@ -690,9 +690,11 @@ int clp_solve_lp(BRmodel* m, int method) {
     code = 0;
     unstoppable = true;
   } else if (!quad && feasible && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE) &&
-             unstoppable_column(a.colstart, a.rowidx, a.value, a.collb, a.colub, a.cost, a.rowlb, a.rowub, m->sense)) {
-    // a tiny cost the tolerances took for none: the column is a ray from the point all the
-    // same, whether or not the prices proved the point optimal
+             (unstoppable_column(a.colstart, a.rowidx, a.value, a.collb, a.colub, a.cost, a.rowlb, a.rowub, m->sense) ||
+              !lp_absorbed_ray(a, m->sense).empty())) {
+    // a tiny cost the tolerances took for none, or a ray of far different proportions: the
+    // column, with the columns that relax its rows, is a ray from the point all the same,
+    // whether or not the prices proved the point optimal
     r.status = BR_UNBOUNDED;
     code = 0;
     unstoppable = true;

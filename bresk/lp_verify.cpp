@@ -254,7 +254,7 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
   for (int j = 0; j < n; ++j) {
     double mag;
     const double d = reduced_cost(a, j, kept.data(), &mag);
-    if (!(std::fabs(d) > 1e-12 * (1.0 + mag))) continue;  // rounding's share of a basic column's price
+    if (!(std::fabs(d) > 1e-12 * mag)) continue;  // rounding's share of a basic column's price
     // the room to the side the price would move the column to: up for a negative one
     const double side = sense * d < 0 ? a.colub[j] : a.collb[j];
     const double room = finite(side) ? std::fabs(side - x[j]) : HUGE_VAL;
@@ -367,6 +367,107 @@ std::vector<int> lp_runaway_columns(const LpArrays& a, double sense) {
     if ((c < 0 && !finite(a.colub[j])) || (c > 0 && !finite(a.collb[j]))) out.push_back(j);
   }
   return out;
+}
+
+std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  // column j may move toward side s without end, at a cost that does not oppose the move
+  const auto endless = [&](int j, int s) { return !finite(s > 0 ? a.colub[j] : a.collb[j]) && s * sense * a.cost[j] <= 0.0; };
+  // the move of column j toward side s relaxes every row it meets but row `but`: each is
+  // one-sided, the move away from its finite side
+  const auto relaxes = [&](int j, int s, int but) {
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double v = s * a.value[p];
+      const int i = a.rowidx[p];
+      if (v != 0.0 && i != but && finite(v > 0 ? a.rowub[i] : a.rowlb[i])) return false;
+    }
+    return true;
+  };
+  // each row's absorber: a column whose endless move relaxes every row it meets; -1 none
+  std::vector<int> absorber(nr, -1);
+  std::vector<signed char> way(n, 0);
+  bool improving = false;
+  for (int j = 0; j < n; ++j) {
+    const double c = sense * a.cost[j];
+    improving = improving || (c < 0.0 && !finite(a.colub[j])) || (c > 0.0 && !finite(a.collb[j]));
+    for (const int s : {1, -1})
+      if (endless(j, s) && relaxes(j, s, -1)) {
+        way[j] = static_cast<signed char>(s);
+        for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p)
+          if (a.value[p] != 0.0) absorber[a.rowidx[p]] = j;
+        break;
+      }
+  }
+  if (!improving) return {};
+  // the rows' entries, for the columns that can balance a row exactly
+  std::vector<int> rowstart(nr + 1, 0), rowcol(a.rowidx.size());
+  std::vector<double> rowval(a.rowidx.size());
+  for (int idx : a.rowidx) ++rowstart[idx + 1];
+  for (int i = 0; i < nr; ++i) rowstart[i + 1] += rowstart[i];
+  {
+    std::vector<int> fill(rowstart.begin(), rowstart.end() - 1);
+    for (int j = 0; j < n; ++j)
+      for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+        const int q = fill[a.rowidx[p]]++;
+        rowcol[q] = j;
+        rowval[q] = a.value[p];
+      }
+  }
+  // a column whose cost improves toward a side without a bound, each row its move would break
+  // relaxed by an absorber (twice what the row needs, so that the ray holds it with room) or
+  // balanced exactly by a column whose move relaxes its other rows: the moves together are a
+  // ray. The search gives up past eight rays checked or four passes' work over the matrix.
+  std::vector<double> d(n, 0.0);
+  std::vector<char> exact(n, 0);
+  int64_t work = 0;
+  const int64_t budget = 4 * static_cast<int64_t>(a.rowidx.size()) + n;
+  for (int k = 0, tries = 0; k < n && tries < 8 && work < budget; ++k) {
+    const double c = sense * a.cost[k];
+    const int s = c < 0.0 ? 1 : c > 0.0 ? -1 : 0;
+    if (s == 0 || finite(s > 0 ? a.colub[k] : a.collb[k])) continue;
+    std::vector<int> touched = {k};
+    d[k] = s;
+    bool ok = true;
+    for (int p = a.colstart[k]; p < a.colstart[k + 1] && ok; ++p) {
+      const double v = s * a.value[p];
+      const int i = a.rowidx[p];
+      if (v == 0.0 || !finite(v > 0 ? a.rowub[i] : a.rowlb[i])) continue;
+      const int j = finite(a.rowlb[i]) && finite(a.rowub[i]) ? -1 : absorber[i];
+      if (j >= 0 && j != k && !exact[j]) {
+        double aij = 0.0;
+        for (int q = a.colstart[j]; q < a.colstart[j + 1]; ++q)
+          if (a.rowidx[q] == i) aij += a.value[q];
+        work += a.colstart[j + 1] - a.colstart[j];
+        if (aij == 0.0) ok = false;
+        else d[j] = way[j] * std::max(std::fabs(d[j]), 2.0 * std::fabs(v / aij));
+        touched.push_back(j);
+        continue;
+      }
+      ok = false;
+      for (int q = rowstart[i]; q < rowstart[i + 1] && !ok; ++q) {
+        const int b = rowcol[q];
+        const double aib = rowval[q];
+        ++work;
+        if (b == k || d[b] != 0.0 || aib == 0.0) continue;
+        const int sb = v * aib > 0.0 ? -1 : 1;
+        if (!endless(b, sb)) continue;
+        work += a.colstart[b + 1] - a.colstart[b];
+        if (!relaxes(b, sb, i)) continue;
+        d[b] = sb * std::fabs(v / aib);
+        exact[b] = 1;
+        touched.push_back(b);
+        ok = true;
+      }
+    }
+    work += static_cast<int64_t>(touched.size());
+    if (ok) {
+      ++tries;
+      std::vector<double> ray = d;
+      if (lp_ray_holds_strictly(a, ray, sense)) return ray;
+    }
+    for (int t : touched) d[t] = 0.0, exact[t] = 0;
+  }
+  return {};
 }
 
 bool unstoppable_column(std::span<const int> start, std::span<const int> index, std::span<const double> value,

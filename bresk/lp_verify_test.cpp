@@ -747,3 +747,40 @@ TEST(BreskLpVerify, PricesProveAnOptimumOnlyWithTheirSigns) {
   const double x[] = {1, 0};
   for (double y : {-2.0, -1.0, -0.5, 0.0, 0.5, 1.0, 2.0}) EXPECT_FALSE(lp_duals_hold(b, x, &y, -1)) << y;
 }
+
+// x1 = 5e9 x0 keeps the row -1e6 x0 + 0.0002 x1 (seed 7539): a ray of far different
+// proportions that the simplex's tolerances hide, every method and presolve setting having
+// reported an optimum at x0 = 6.0004. The column that relaxes (or balances) the rows makes it
+// a ray all the same, whichever way the rows and the column face; with the column's room cut
+// short the model is bounded, and its optimum stands.
+TEST(BreskLpVerify, ARayOfFarDifferentProportionsIsFound) {
+  const std::vector<std::pair<char, std::string>> rows = {
+      {'G', "1000000 x0 * neg 0.0002 x1 * + 80 x2 * - 6000080.0004 +"},
+      {'G', "0.0006 x0 * 200 x1 * + 700 x2 * - 1099.9964 +"}};
+  Spec max = spec(-1, 3, "0.003 x0 *", rows);
+  max.lb = {0, -1e307, -4};
+  max.ub = {1e307, 1e307, 4};
+  Spec min = max;
+  min.sense = 1;
+  min.obj = "0.003 x0 * neg";
+  Spec equal = max;
+  equal.rows[0].first = 'E';
+  // the rows as upper limits, the column bounded above and moving down
+  Spec down = max;
+  down.rows = {{'L', "1000000 x0 * 0.0002 x1 * + 80 x2 * + 6000080.0004 -"},
+               {'L', "0.0006 x0 * neg 200 x1 * + 700 x2 * + 1099.9964 -"}};
+  down.ub = {1e307, 0, 4};
+  for (const auto& [name, s] : {std::pair<const char*, Spec>{"free column, max", max},
+                                {"free column, min", min},
+                                {"an equality balanced", equal},
+                                {"upper rows, the column moving down", down}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, BR_UNBOUNDED); });
+  Spec bounded = max;
+  bounded.ub = {1e307, 1e6, 4};
+  each_run("room cut short", bounded, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+    EXPECT_EQ(st, BR_OPTIMAL);
+    double z = 0;
+    BRgetInfo(f.m, 1251, &z);
+    EXPECT_NEAR(z, 0.003 * 6.0006000004, 1e-9);
+  });
+}

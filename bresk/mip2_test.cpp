@@ -945,3 +945,21 @@ TEST(MipCbc, RootCutPassesKeepToTheirCap) {
     }
   }
 }
+
+// The integer twin of seed 7539: x1 = 5e9 x0 keeps the row -1e6 x0 + 0.0002 x1, so x0 runs
+// on in whole steps with the free x1 beside it. Every setting reported an optimum at x0 = 6.
+// Maximised with the costs turned, the same; and with the row an equality the free column
+// balances it.
+TEST_F(MipTest, ARayOfFarDifferentProportionsMakesTheIntegerModelUnbounded) {
+  Model s;
+  s.n = 3;
+  s.types = "ICC";
+  s.rows = {{'G', "1000000 x0 * neg 0.0002 x1 * + 80 x2 * - 6000080.0004 +"},
+            {'G', "0.0006 x0 * 200 x1 * + 700 x2 * - 1099.9964 +"}};
+  s.lb = {0, -1e30, -4};
+  s.ub = {1e30, 1e30, 4};
+  for (const char first : {'G', 'E'}) {
+    s.rows[0].first = first;
+    eachPresolveAndSense(m, s, "0.003 x0 * neg", "0.003 x0 *", [&](int) { EXPECT_EQ(status(), 4); });
+  }
+}

@@ -266,6 +266,21 @@ bool unstoppableColumn(const brmip::LinearProblem& p) {
   return unstoppable_column(p.start, p.index, p.value, p.collb, p.colub, p.cost, p.rowlb, p.rowub, p.sense);
 }
 
+// True when the relaxation has a ray of a column whose rows other columns relax (see
+// lp_absorbed_ray).
+bool absorbedRay(const brmip::LinearProblem& p) {
+  LpArrays a;
+  a.colstart = p.start;
+  a.rowidx = p.index;
+  a.value = p.value;
+  a.collb = p.collb;
+  a.colub = p.colub;
+  a.cost = p.cost;
+  a.rowlb = p.rowlb;
+  a.rowub = p.rowub;
+  return !lp_absorbed_ray(a, p.sense < 0 ? -1.0 : 1.0).empty();
+}
+
 // True when column j's cost improves the objective in a direction its bounds leave open.
 bool improvesOpen(const brmip::LinearProblem& p, int j) {
   const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
@@ -300,8 +315,11 @@ bool tinyOpenCost(const brmip::LinearProblem& p) {
 // feasible status stands only when the relaxation has no such ray. An engine's preprocessing
 // can hide one (GLPK's took a model with an improving ray for one with a finite optimum).
 void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
-  if ((r.status == 1 || r.status == 5) && !r.x.empty() && r.code == 0 && unstoppableColumn(p)) {
-    r.status = 4;   // a column that nothing stops is such a ray, on its own
+  // a column that nothing stops is such a ray, on its own; so is one whose rows other columns
+  // relax without end (x2 = 5e9 x1 keeps a row of -1e6 x1 + 0.0002 x2)
+  if ((r.status == 1 || r.status == 5) && !r.x.empty() && r.code == 0 &&
+      (unstoppableColumn(p) || (openImprovingColumn(p) && absorbedRay(p)))) {
+    r.status = 4;
     r.bound = p.sense < 0 ? 1e30 : -1e30;
     return;
   }
