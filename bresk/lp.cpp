@@ -442,7 +442,15 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   return {};
 }
 
-int clp_solve_lp(BRmodel* m, int method) {
+namespace {
+int solve_lp_by(BRmodel* m, int method, bool second);
+}  // namespace
+
+int clp_solve_lp(BRmodel* m, int method) { return solve_lp_by(m, method, false); }
+
+namespace {
+// The linear solve by a method; second: the barrier asked after the simplex left no verdict.
+int solve_lp_by(BRmodel* m, int method, bool second) {
   const int n = m->nvars, nr = m->ncons;
   LpArrays a;
   engine_arrays(m, a);
@@ -734,6 +742,11 @@ int clp_solve_lp(BRmodel* m, int method) {
   }
   if (r.status == BR_NUMERICAL_ERROR || r.status == BR_UNKNOWN) r.has_dual = false;
   if (r.status == BR_UNKNOWN) r.has_primal = false;
+  // No verdict of the simplex held (its points missed a row of width 0.1 over terms of 5.6e7
+  // by 2e5, at every setting): the barrier, from its own start, is asked once, its outcome
+  // checked as every outcome is.
+  if (r.status == BR_UNKNOWN && method != 3 && !second && !quad && !run.stop && code == 0)
+    return solve_lp_by(m, 3, true);
   r.seconds = elapsed(m);
 
   // The final progress call carries the final counters.
@@ -754,6 +767,7 @@ int clp_solve_lp(BRmodel* m, int method) {
   }
   return code;
 }
+}  // namespace
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using brtest::Fixture;
@@ -785,4 +786,30 @@ TEST(BreskLpVerify, ARayOfFarDifferentProportionsIsFound) {
     BRgetInfo(f.m, 1251, &z);
     EXPECT_NEAR(z, 0.003 * 6.0006000004, 1e-9);
   });
+}
+
+// A row of width 0.1 over terms of 5.6e7 (seed 6512, without presolve): the simplex's points
+// missed it by 2e5 under every simplex method, and no verdict held (message 172). The barrier,
+// asked then, settles the optimum, checked as every optimum is.
+TEST(BreskLpVerify, TheBarrierIsAskedWhenNoVerdictOfTheSimplexHolds) {
+  const std::string r45 = "8000000 x0 * neg 2000000 x1 * - 5.5e-05 x2 * + 80000 x3 * - 3e-06 x4 * + ";
+  Spec s = spec(1, 5, "6e-05 x0 * neg 0.007 x1 * - 70 x2 * +",
+                {{'G', "1000 x2 *"},
+                 {'L', "1000 x2 *"},
+                 {'E', "6e-06 x0 * 0.75 x1 * - 2.999964 +"},
+                 {'G', r45 + "56000000.100006 +"},
+                 {'L', r45 + "56000000.000006 +"},
+                 {'L', "x4 x4 -"}});
+  s.lb = {0, 0, -1, 0, -4};
+  s.ub = {1e307, 1e307, 0, 1e307, 0};
+  Spec max = s;
+  max.sense = -1;
+  max.obj = "6e-05 x0 * 0.007 x1 * + 70 x2 * -";
+  for (const auto& [name, sp, want] : {std::tuple<const char*, Spec, double>{"min", s, -0.02836}, {"max", max, 0.02836}})
+    each_run(name, sp, {0}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      EXPECT_EQ(st, BR_OPTIMAL);
+      double z = 0;
+      BRgetInfo(f.m, 1251, &z);
+      EXPECT_NEAR(z, want, 1e-9);
+    });
 }
