@@ -963,3 +963,22 @@ TEST_F(MipTest, ARayOfFarDifferentProportionsMakesTheIntegerModelUnbounded) {
     eachPresolveAndSense(m, s, "0.003 x0 * neg", "0.003 x0 *", [&](int) { EXPECT_EQ(status(), 4); });
   }
 }
+
+// Seed 6621: GLPK's search on its presolved model ended "optimal" at x1 = -8, 0.0016, where
+// x0 = 3, x1 = -1 holds at 0.0002 (the relaxation's x0 = 2.85 rounded up), every setting
+// agreeing. An optimum of the presolved model is checked against the rounded relaxation, and
+// Cbc searches from that point when it is better. Maximised with the costs turned, the same.
+TEST_F(MipTest, AnOptimumTheRoundedRelaxationBettersIsSearchedAgain) {
+  Model s;
+  s.n = 3;
+  s.types = "IIB";
+  s.rows = {{'L', "300000 x0 * neg 6500 x1 * - 50 x2 * - 848049.997 +"}};
+  s.lb = {0, -8, 0};
+  s.ub = {1e30, -1, 1};
+  eachPresolveAndSense(m, s, "0.0002 x1 * neg 200 x2 * +", "0.0002 x1 * 200 x2 * -", [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(objective(), sense * 0.0002, 1e-12);
+    const std::vector<double> x = mipSolution(m, 3);
+    EXPECT_EQ(x, (std::vector<double>{3, -1, 0}));
+  });
+}

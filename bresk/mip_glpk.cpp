@@ -38,6 +38,7 @@ struct GlpkState {
   bool rootMir = false;           // rounding cuts at the root only
   double roundBound = 0;          // the root LP's bound at the last round of cuts ...
   int flatRounds = -1;            // ... and the rounds since it last rose (-1: no round yet)
+  bool presolved = false;         // the last stage searched GLPK's presolved model
   bool rootCutsHeld = false;      // the cuts are held back for the rest of the root ...
   int heldGmi = 0, heldMir = 0, heldClq = 0;  // ... and come back at the nodes as they were
   std::jmp_buf escape;            // where a fault inside GLPK returns to
@@ -294,6 +295,33 @@ bool readAnswer(glp_prob* g, int ret, const GlpkState& st, MipResult& r) {
 // How a run of GLPK ended.
 enum class Outcome { settled, handOver, fault };
 
+// The relaxation's optimum with its integer columns rounded to the nearest whole number, when
+// that point holds (to 1e-9 of each side) and betters the objective z; empty otherwise.
+// GLPK's presolve has ended a search "optimal" at 0.0016 where the relaxation's x1 = 2.85,
+// rounded to 3, holds at 0.0002: an optimum from the presolved model is checked against it.
+std::vector<double> roundingBetters(const LinearProblem& p, double z) {
+  glp_prob* g = glp_create_prob();
+  loadGlpk(g, p);
+  glp_smcp sm;
+  glp_init_smcp(&sm);
+  sm.msg_lev = GLP_MSG_OFF;
+  sm.it_lim = static_cast<int>(std::min<long long>(50LL * (glp_get_num_rows(g) + glp_get_num_cols(g)) + 10000, 1000000000));
+  glp_scale_prob(g, GLP_SF_AUTO);
+  std::vector<double> x;
+  if (glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT) {
+    x.resize(p.ncols);
+    for (int j = 0; j < p.ncols; j++) {
+      x[j] = glp_get_col_prim(g, j + 1);
+      if (p.integer[j]) x[j] = std::round(x[j]);
+    }
+  }
+  glp_delete_prob(g);
+  if (x.empty() || !integerPointHolds(p, x, 1e-9)) return {};
+  double at = p.objconst;
+  for (int j = 0; j < p.ncols; j++) at += p.cost[j] * x[j];
+  return (at - z) * p.sense < -1e-9 * (1.0 + std::fabs(z)) ? x : std::vector<double>{};
+}
+
 // One run of GLPK's branch-and-cut on a fresh copy of the model up to the stage's budget in st,
 // either with cuts or as a plain search (no cuts, best bound first, most fractional column
 // branched on); the answer goes to r.
@@ -358,6 +386,7 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
     if (glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT) io.presolve = GLP_OFF;
   }
   if (io.presolve == GLP_ON) st.start.clear();
+  st.presolved = io.presolve == GLP_ON;
   int ret = glp_intopt(g, &io);
   glp_error_hook(nullptr, nullptr);
   st.io = nullptr;
@@ -445,6 +474,17 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
       st.stop = Stop::caller;
       r.status = 5;
       r.bound = st.prog.bound;
+    }
+  }
+  // an optimum of GLPK's presolved model that the rounded relaxation betters is no optimum: Cbc
+  // searches from that point
+  if (settled && r.status == 1 && st.presolved && (st.stop == Stop::none || st.stop == Stop::gap)) {
+    if (std::vector<double> y = roundingBetters(p, r.objective); !y.empty()) {
+      r.x = std::move(y);
+      r.objective = p.objconst;
+      for (int j = 0; j < p.ncols; j++) r.objective += p.cost[j] * r.x[j];
+      r.status = 5;
+      settled = false;
     }
   }
   if (settled && r.status != 1) r.bound = st.prog.bound;
