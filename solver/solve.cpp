@@ -166,8 +166,11 @@ bool fixedonlyrow(const Work& W, const MasterRecord& L, int32_t K, int32_t vpos)
 // left with fixed variables only whose terms are so large that their rounding alone leaves
 // more than 1e-9 of the row unmet (-6.5e-05 * X4 + 2500000 * X1 = -12500000.00026; only when
 // fixedrows). The terms are the row's derivatives times the variables' values; the row's
-// constant, which the row balances, counts as their sum.
-bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
+// constant, which the row balances, counts as their sum. With carried, also such a row that
+// the fixed values' own errors, carried by its coefficients, leave more than 1e-9 unmet (X6 = 7
+// from -0.008 * X6 - 40 * X3 = 119.944 carries 7e-12, which 600 * X6 in 3e-05 * X2 - 600 * X6
+// = -4200 turns into 4e-9, and the binary X2 there into 1.4e-4).
+bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = false) {
   const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L), vpos = varposlist_(L);
   if (F <= 0 || rmap <= 0 || vmap <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0)
     return false;
@@ -190,9 +193,27 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true) {
     size += std::fabs(sum);
     return true;
   };
+  // each fixed variable's error from the rounding of its row's terms, by its position
+  std::vector<double> err(carried ? (size_t)F + 1 : 0, 0.0);
+  std::vector<char> fixing(carried ? (size_t)L.NROWS + 1 : 0, 0);
   for (int32_t k = 1; k <= F; ++k) {
     const int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k);
-    if (terms(K, v) && own > 0.0 && 2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
+    if (!terms(K, v) || own <= 0.0) continue;
+    if (2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
+    if (!carried) continue;
+    const int32_t at = IGET_(W, L.START[vpos], v);
+    if (at >= 1 && at <= F) err[(size_t)at] = 2.3e-16 * size / own;
+    if (K >= 1 && K <= L.NROWS) fixing[(size_t)K] = 1;
+  }
+  // a row of fixed variables only that no variable was solved from: the fixed values' errors,
+  // carried by its coefficients, leave more than 1e-9 of it unmet
+  for (int32_t K = 1; carried && K <= L.NROWS; ++K) {
+    const int32_t a = IGET_(W, L.START[L.ROWVST], K);
+    if (K == L.OBJROW || fixing[(size_t)K] || !fixedonlyrow(W, L, K, vpos) || !xecute_rowgrad_(W, L, K, grad)) continue;
+    double moved = 0.0;
+    for (int32_t e = a; e < IGET_(W, L.START[L.ROWVST], K + 1); ++e)
+      moved += std::fabs(grad.deriv[(size_t)(e - a)]) * err[(size_t)IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e))];
+    if (moved > 1e-9) return true;
   }
   for (int32_t K = 1; fixedrows && K <= L.NROWS; ++K) {
     if (K != L.OBJROW && fixedonlyrow(W, L, K, vpos) && terms(K, 0) && 2.3e-16 * size > 1e-9) return true;
@@ -393,7 +414,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
         r = FBRGETSOLUTIONSTATUS_(M, sol);
       }
       if (r != 0 || sol == 13) {
-        if (reduced && (!anyinteger(W, L) || roundedfix(W, L)) && wholemodel(W, L)) return outputs();
+        if (reduced && (!anyinteger(W, L) || roundedfix(W, L, true, true)) && wholemodel(W, L)) return outputs();
         errmsh_(W, L, 172);
         return finish();
       }
@@ -403,7 +424,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     // (roundedfix, its fixing rows alone), as that rounding, carried on by the rows that take
     // the value in, can put it far from the model's own
     const bool unsettled = L.MODSTAT == 3 || L.MODSTAT == 12, solved = L.MODSTAT == 1 || L.MODSTAT == 5 || L.MODSTAT == 8;
-    if (reduced && ((unsettled && (!anyinteger(W, L) || roundedfix(W, L))) || (solved && roundedfix(W, L, false)))) {
+    if (reduced && ((unsettled && (!anyinteger(W, L) || roundedfix(W, L, true, true))) || (solved && roundedfix(W, L, false)))) {
       wholemodel(W, L);
       return outputs();
     }
@@ -433,7 +454,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     // (it may take far longer), except where the analysis's rounding can have made the
     // verdict of infeasible: a value solved from a row that cancels (roundedfix).
     if (r == 0 && !gop && L.MODSTAT == 3 && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0 &&
-        !qtest(L.INTRPTD) && roundedfix(W, L)) {
+        !qtest(L.INTRPTD) && roundedfix(W, L, true, true)) {
       wholemodel(W, L);
       return outputs();
     }
