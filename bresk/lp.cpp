@@ -443,12 +443,6 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
 }
 
 namespace {
-int solve_lp_by(BRmodel* m, int method, bool second);
-}  // namespace
-
-int clp_solve_lp(BRmodel* m, int method) { return solve_lp_by(m, method, false); }
-
-namespace {
 // The linear solve by a method; second: the barrier asked after the simplex left no verdict.
 int solve_lp_by(BRmodel* m, int method, bool second) {
   const int n = m->nvars, nr = m->ncons;
@@ -768,6 +762,8 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   return code;
 }
 }  // namespace
+
+int clp_solve_lp(BRmodel* m, int method) { return solve_lp_by(m, method, false); }
 
 namespace {
 

@@ -86,6 +86,13 @@ inline bool integerPointHolds(const LinearProblem& p, std::vector<double>& x, do
   return true;
 }
 
+// The objective, in the user's sense, at x.
+inline double objectiveAt(const LinearProblem& p, const std::vector<double>& x) {
+  double z = p.objconst;
+  for (int j = 0; j < p.ncols; j++) z += p.cost[j] * x[j];
+  return z;
+}
+
 // True when every column is an integer one.
 inline bool allInteger(const LinearProblem& p) {
   return std::all_of(p.integer.begin(), p.integer.end(), [](auto v) { return v != 0; });

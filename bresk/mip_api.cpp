@@ -161,13 +161,6 @@ bool rowNoIntegerMeets(const brmip::LinearProblem& p) {
   return false;
 }
 
-// Objective of x in the user's sense, the constant included.
-double objectiveAt(const brmip::LinearProblem& p, const std::vector<double>& x) {
-  double z = p.objconst;
-  for (int j = 0; j < p.ncols; j++) z += p.cost[j] * x[j];
-  return z;
-}
-
 // Which engine ended a solve.
 enum class Engine { glpk, cbc };
 
@@ -213,7 +206,7 @@ Engine solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& 
     // Cbc failed inside: GLPK's checked point is what the search has found
     r.x = rest.start;
     r.status = 5;
-    r.objective = objectiveAt(p, r.x);
+    r.objective = brmip::objectiveAt(p, r.x);
     r.bound = first.bound;
   }
   addWork(r.last, first.last);
@@ -238,7 +231,7 @@ bool confirmPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, br
     r.status = 12;
     return false;
   }
-  double z = objectiveAt(p, x);
+  double z = brmip::objectiveAt(p, x);
   if (r.status == 1 && z != r.objective) {
     double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-9 * (1.0 + std::fabs(z))});
     if ((z - r.bound) * p.sense > gap) r.status = 5;
@@ -340,7 +333,7 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
 // does.
 bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& x,
              std::vector<double>& y) {
-  const double z = objectiveAt(p, y), zx = objectiveAt(p, x);
+  const double z = brmip::objectiveAt(p, y), zx = brmip::objectiveAt(p, x);
   const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
   if (!((z - zx) * p.sense > gap)) return false;
   y = std::move(x);
@@ -410,14 +403,14 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     addWork(second.last, r.last);
     std::vector<double> z = second.x;
     if (second.status == 1 && second.code == 0 && !z.empty() && brmip::integerPointHolds(p, z) &&
-        (objectiveAt(p, z) - objectiveAt(p, y)) * p.sense <= 0 && !continuousImproves(p, s, z)) {
+        (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, y)) * p.sense <= 0 && !continuousImproves(p, s, z)) {
       r = std::move(second);
-      r.objective = objectiveAt(p, r.x);
+      r.objective = brmip::objectiveAt(p, r.x);
       return;
     }
     r.last = second.last;
     r.status = 5;
-    r.objective = objectiveAt(p, y);
+    r.objective = brmip::objectiveAt(p, y);
     r.x = std::move(y);
     r.bound = p.sense < 0 ? 1e30 : -1e30;
     return;
@@ -495,7 +488,7 @@ void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     r.status = 4;
     r.code = 0;
     r.x = std::move(found.x);
-    r.objective = objectiveAt(p, r.x);
+    r.objective = brmip::objectiveAt(p, r.x);
     r.bound = p.sense < 0 ? 1e30 : -1e30;
   } else if (found.status == 3 && found.code == 0) {
     r.status = 3;
@@ -544,7 +537,7 @@ int solveMipLinear(BRmodel* m) {
     if (r.status == 1 || r.status == 5) {
       r.status = 4;
       r.code = 0;
-      r.objective = objectiveAt(p, r.x);
+      r.objective = brmip::objectiveAt(p, r.x);
       r.bound = p.sense < 0 ? 1e30 : -1e30;
     }
   } else {

@@ -186,8 +186,7 @@ void solveWithoutIntegers(const LinearProblem& p, const MipSettings& s, MipResul
   if (st == 3) r.code = lp.secondaryStatus() == 9 ? 2017 : 2023;
   if (st == 0) {
     r.x.assign(lp.primalColumnSolution(), lp.primalColumnSolution() + p.ncols);
-    r.objective = p.objconst;
-    for (int j = 0; j < p.ncols; j++) r.objective += p.cost[j] * r.x[j];
+    r.objective = objectiveAt(p, r.x);
     r.bound = r.objective;
   }
   r.last.status = r.status;

@@ -274,8 +274,7 @@ bool readAnswer(glp_prob* g, int ret, const GlpkState& st, MipResult& r) {
       r.x.clear();
       return false;
     }
-    r.objective = p.objconst;
-    for (int j = 0; j < p.ncols; j++) r.objective += p.cost[j] * r.x[j];
+    r.objective = objectiveAt(p, r.x);
     if (proven) {
       r.status = 1;
       r.bound = r.objective;
@@ -317,9 +316,7 @@ std::vector<double> roundingBetters(const LinearProblem& p, double z) {
   }
   glp_delete_prob(g);
   if (x.empty() || !integerPointHolds(p, x, 1e-9)) return {};
-  double at = p.objconst;
-  for (int j = 0; j < p.ncols; j++) at += p.cost[j] * x[j];
-  return (at - z) * p.sense < -1e-9 * (1.0 + std::fabs(z)) ? x : std::vector<double>{};
+  return (objectiveAt(p, x) - z) * p.sense < -1e-9 * (1.0 + std::fabs(z)) ? x : std::vector<double>{};
 }
 
 // One run of GLPK's branch-and-cut on a fresh copy of the model up to the stage's budget in st,
@@ -481,8 +478,7 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
   if (settled && r.status == 1 && st.presolved && (st.stop == Stop::none || st.stop == Stop::gap)) {
     if (std::vector<double> y = roundingBetters(p, r.objective); !y.empty()) {
       r.x = std::move(y);
-      r.objective = p.objconst;
-      for (int j = 0; j < p.ncols; j++) r.objective += p.cost[j] * r.x[j];
+      r.objective = objectiveAt(p, r.x);
       r.status = 5;
       settled = false;
     }

@@ -205,18 +205,18 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = 
     if (at >= 1 && at <= F) err[(size_t)at] = 2.3e-16 * size / own;
     if (K >= 1 && K <= L.NROWS) fixing[(size_t)K] = 1;
   }
-  // a row of fixed variables only that no variable was solved from: the fixed values' errors,
-  // carried by its coefficients, leave more than 1e-9 of it unmet
-  for (int32_t K = 1; carried && K <= L.NROWS; ++K) {
-    const int32_t a = IGET_(W, L.START[L.ROWVST], K);
-    if (K == L.OBJROW || fixing[(size_t)K] || !fixedonlyrow(W, L, K, vpos) || !xecute_rowgrad_(W, L, K, grad)) continue;
+  // a row left with fixed variables only: its own terms' rounding (with fixedrows), or, when no
+  // variable was solved from it, the fixed values' errors carried by its coefficients (with
+  // carried), leave more than 1e-9 of it unmet
+  for (int32_t K = 1; (fixedrows || carried) && K <= L.NROWS; ++K) {
+    if (K == L.OBJROW || !fixedonlyrow(W, L, K, vpos) || !terms(K, 0)) continue;
+    if (fixedrows && 2.3e-16 * size > 1e-9) return true;
+    if (!carried || fixing[(size_t)K]) continue;
+    const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
     double moved = 0.0;
-    for (int32_t e = a; e < IGET_(W, L.START[L.ROWVST], K + 1); ++e)
+    for (int32_t e = a; e < b; ++e)
       moved += std::fabs(grad.deriv[(size_t)(e - a)]) * err[(size_t)IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e))];
     if (moved > 1e-9) return true;
-  }
-  for (int32_t K = 1; fixedrows && K <= L.NROWS; ++K) {
-    if (K != L.OBJROW && fixedonlyrow(W, L, K, vpos) && terms(K, 0) && 2.3e-16 * size > 1e-9) return true;
   }
   return false;
 }
