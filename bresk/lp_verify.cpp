@@ -371,8 +371,11 @@ std::vector<int> lp_runaway_columns(const LpArrays& a, double sense) {
 
 std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  // column j may move toward side s without end, at a cost that does not oppose the move
-  const auto endless = [&](int j, int s) { return !finite(s > 0 ? a.colub[j] : a.collb[j]) && s * sense * a.cost[j] <= 0.0; };
+  // column j may move toward side s without end; cheap: at a cost that does not oppose the
+  // move (a move whose cost opposes it is taken too: the ray's check weighs its cost against
+  // the gain of the column it serves)
+  const auto endless = [&](int j, int s) { return !finite(s > 0 ? a.colub[j] : a.collb[j]); };
+  const auto cheap = [&](int j, int s) { return s * sense * a.cost[j] <= 0.0; };
   // the move of column j toward side s relaxes every row it meets but row `but`: each is
   // one-sided, the move away from its finite side
   const auto relaxes = [&](int j, int s, int but) {
@@ -383,7 +386,8 @@ std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
     }
     return true;
   };
-  // each row's absorber: a column whose endless move relaxes every row it meets; -1 none
+  // each row's absorber: a column whose endless move relaxes every row it meets, a cheap one
+  // before one whose cost opposes its move; -1 none
   std::vector<int> absorber(nr, -1);
   std::vector<signed char> way(n, 0);
   bool improving = false;
@@ -393,8 +397,10 @@ std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
     for (const int s : {1, -1})
       if (endless(j, s) && relaxes(j, s, -1)) {
         way[j] = static_cast<signed char>(s);
-        for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p)
-          if (a.value[p] != 0.0) absorber[a.rowidx[p]] = j;
+        for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+          int& b = absorber[a.rowidx[p]];
+          if (a.value[p] != 0.0 && (b < 0 || (!cheap(b, way[b]) && cheap(j, s)))) b = j;
+        }
         break;
       }
   }
@@ -444,20 +450,21 @@ std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
         continue;
       }
       ok = false;
-      for (int q = rowstart[i]; q < rowstart[i + 1] && !ok; ++q) {
-        const int b = rowcol[q];
-        const double aib = rowval[q];
-        ++work;
-        if (b == k || d[b] != 0.0 || aib == 0.0) continue;
-        const int sb = v * aib > 0.0 ? -1 : 1;
-        if (!endless(b, sb)) continue;
-        work += a.colstart[b + 1] - a.colstart[b];
-        if (!relaxes(b, sb, i)) continue;
-        d[b] = sb * std::fabs(v / aib);
-        exact[b] = 1;
-        touched.push_back(b);
-        ok = true;
-      }
+      for (const bool dear : {false, true})
+        for (int q = rowstart[i]; q < rowstart[i + 1] && !ok; ++q) {
+          const int b = rowcol[q];
+          const double aib = rowval[q];
+          ++work;
+          if (b == k || d[b] != 0.0 || aib == 0.0) continue;
+          const int sb = v * aib > 0.0 ? -1 : 1;
+          if (!endless(b, sb) || cheap(b, sb) == dear) continue;
+          work += a.colstart[b + 1] - a.colstart[b];
+          if (!relaxes(b, sb, i)) continue;
+          d[b] = sb * std::fabs(v / aib);
+          exact[b] = 1;
+          touched.push_back(b);
+          ok = true;
+        }
     }
     work += static_cast<int64_t>(touched.size());
     if (ok) {

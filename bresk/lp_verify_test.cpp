@@ -788,6 +788,25 @@ TEST(BreskLpVerify, ARayOfFarDifferentProportionsIsFound) {
   });
 }
 
+// X1 runs on with X2 = 2.5e-12 X1 balancing R4, though X2's own cost opposes its move: the
+// gain of 0.008 outweighs it (seed 8327). The simplex stops near X1 = 1 under every method,
+// and the point was reported as a feasible solution.
+TEST(BreskLpVerify, ARayWhoseBalancingColumnCostsSomethingIsFound) {
+  const std::vector<std::pair<char, std::string>> rows = {
+      {'E', "500 x3 * neg 0.00085 x5 * + 499.9966 +"},
+      {'G', "2e-06 x4 * neg 6e-06 +"},
+      {'E', "5e-06 x0 * 2000000 x1 * - 5e-05 x2 * - 250 x3 * - 9000000 x4 * + 65 x5 * - 12999489.999905 -"},
+      {'L', "20000 x0 * neg 0.008 x2 * + 0.0008 x4 * - 19999.9864 +"}};
+  Spec max = spec(-1, 6, "0.008 x0 * 6e-05 x1 * - 500000 x4 * -", rows);
+  max.lb = {-1e307, 0, -5, 0, 0, 0};
+  max.ub = {1e307, 1e307, 6, 1e307, 1e307, 1e307};
+  Spec min = max;
+  min.sense = 1;
+  min.obj = "0.008 x0 * neg 6e-05 x1 * + 500000 x4 * +";
+  for (const auto& [name, s] : {std::pair<const char*, Spec>{"max", max}, {"min", min}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, BR_UNBOUNDED); });
+}
+
 // A row of width 0.1 over terms of 5.6e7 (seed 6512, without presolve): the simplex's points
 // missed it by 2e5 under every simplex method, and no verdict held (message 172). The barrier,
 // asked then, settles the optimum, checked as every optimum is.
