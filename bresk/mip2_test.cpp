@@ -456,9 +456,10 @@ TEST_F(MipTest, HurdlesAtOrPastInfinity) {
 
 // An unbounded relaxation settles as unbounded when the model has an integer point, as
 // infeasible when its integers are bounded and have none or when one row's terms step past
-// its bounds (2x - 2y = 1), and as "infeasible or unbounded" when its integers are free and
-// none turns up (two rows that only together miss every step have no end of fractional
-// nodes). A point the search returns off a row proves nothing.
+// its bounds (2x - 2y = 1), or two rows of the same terms together do, and as "infeasible or
+// unbounded" when its integers are free and none turns up (two rows that only together miss
+// every step, one with a continuous column, have no end of fractional nodes). A point the
+// search returns off a row proves nothing.
 TEST_F(MipTest, UnboundedRelaxations) {
   struct Case {
     const char* name;
@@ -467,13 +468,18 @@ TEST_F(MipTest, UnboundedRelaxations) {
     int status;
   };
   const std::vector<std::pair<char, std::string>> between = {{'G', "x0 2 x1 * - 0.2 -"}, {'L', "x0 2 x1 * - 0.7 -"}};
+  const std::vector<std::pair<char, std::string>> halves = {{'G', "2 x0 * 4 x1 * - 0.4 -"}, {'G', "x0 neg 2 x1 * + 0.7 +"}};
+  const std::vector<std::pair<char, std::string>> apart = {{'G', "x0 2 x1 * - 0.2 -"},
+                                                           {'L', "x0 2 x1 * - 1e-06 x2 * + 0.7 -"}};
   for (const Case& c : {Case{"integer point", {{'L', "x0 x1 - 1 -"}}, 0, 1e30, 4},
                         Case{"free, a point on even terms", {{'E', "2 x0 * 4 x1 * - 2 -"}}, -1e30, 1e30, 4},
                         Case{"bounded, none", {{'E', "2 x0 * 2 x1 * - 1 -"}}, 0, 10, 3},
                         Case{"free, odd on even terms", {{'E', "2 x0 * 2 x1 * - 1 -"}}, -1e30, 1e30, 3},
                         Case{"free, decimals", {{'E', "0.2 x0 * 0.4 x1 * - 0.1 -"}}, -1e30, 1e30, 3},
                         Case{"free, half on whole terms", {{'E', "x0 2 x1 * - 0.5 -"}}, -1e30, 1e30, 3},
-                        Case{"free, none in two rows", between, -1e30, 1e30, 6}}) {
+                        Case{"free, none in two rows of the same terms", between, -1e30, 1e30, 3},
+                        Case{"free, none in two rows of terms in proportion", halves, -1e30, 1e30, 3},
+                        Case{"free, none in two rows apart", apart, -1e30, 1e30, 6}}) {
     SCOPED_TRACE(c.name);
     Model s;
     s.sense = -1;
@@ -975,10 +981,53 @@ TEST_F(MipTest, AnOptimumTheRoundedRelaxationBettersIsSearchedAgain) {
   s.rows = {{'L', "300000 x0 * neg 6500 x1 * - 50 x2 * - 848049.997 +"}};
   s.lb = {0, -8, 0};
   s.ub = {1e30, -1, 1};
-  eachPresolveAndSense(m, s, "0.0002 x1 * neg 200 x2 * +", "0.0002 x1 * 200 x2 * -", [&](int sense) {
+  // (x0 capped too, so that GLPK's presolve, kept from integer columns without a bound, runs)
+  Model capped = s;
+  capped.ub = {1000, -1, 1};
+  for (const Model& t : {s, capped})
+    eachPresolveAndSense(m, t, "0.0002 x1 * neg 200 x2 * +", "0.0002 x1 * 200 x2 * -", [&](int sense) {
+      EXPECT_EQ(status(), 1);
+      EXPECT_NEAR(objective(), sense * 0.0002, 1e-12);
+      const std::vector<double> x = mipSolution(m, 3);
+      EXPECT_EQ(x, (std::vector<double>{3, -1, 0}));
+    });
+}
+
+// Two rows over integer columns without a bound whose sides cross (6e-6 x0 - 0.003 x1 at
+// least 0.999994006 and at most -6e-6): GLPK's integer presolve pushed x0 and x1 up by a unit
+// after a unit for ever, with no callback to stop it, and the session hung. Infeasible, under
+// both presolve settings and senses; with the columns boxed the presolve runs and finds it so.
+TEST_F(MipTest, CrossedRowsOverIntegerColumnsWithoutBoundsEnd) {
+  const std::string r = "6e-06 x0 * 0.003 x1 * -";
+  Model s;
+  s.n = 2;
+  s.types = "II";
+  s.rows = {{'G', r + " 0.999994006 -"}, {'L', r + " 6e-06 +"}};
+  s.lb = {-1e30, 0};
+  s.ub = {1e30, 1e30};
+  Model boxed = s;
+  boxed.lb = {-1e6, 0};
+  boxed.ub = {1e6, 1e6};
+  for (const Model& t : {s, boxed})
+    eachPresolveAndSense(m, t, "0.0001 x0 * neg 0.09 x1 * +", "0.0001 x0 * 0.09 x1 * -",
+                         [&](int) { EXPECT_EQ(status(), 3); });
+}
+
+// x0 - x1 >= 0.3 and x0 - x1 <= 0.3 over integer columns without bounds: no integer point,
+// though the relaxation has one and each row alone has integer points. Cbc's search dived
+// without end (and so did GLPK's presolve); the two rows taken together prove it infeasible.
+// With room for a whole step between the sides the optimum stands.
+TEST_F(MipTest, RowsOfTheSameTermsMissingEveryStepTogetherAreInfeasible) {
+  Model s;
+  s.n = 2;
+  s.types = "II";
+  s.rows = {{'G', "x0 x1 - 0.3 -"}, {'L', "x0 x1 - 0.3 -"}};
+  s.lb = {0, 0};
+  s.ub = {1e30, 1e30};
+  eachPresolveAndSense(m, s, "x0", "x0 neg", [&](int) { EXPECT_EQ(status(), 3); });
+  s.rows[1] = {'L', "x0 x1 - 1.3 -"};
+  eachPresolveAndSense(m, s, "x0", "x0 neg", [&](int sense) {
     EXPECT_EQ(status(), 1);
-    EXPECT_NEAR(objective(), sense * 0.0002, 1e-12);
-    const std::vector<double> x = mipSolution(m, 3);
-    EXPECT_EQ(x, (std::vector<double>{3, -1, 0}));
+    EXPECT_NEAR(objective(), sense, 1e-9);
   });
 }

@@ -133,7 +133,9 @@ int decimalPlaces(double a) {
 // and no multiple of the greatest common divisor of its terms lies within its bounds
 // (2*x - 4*y = 1, or 0.2*x - 0.4*y = 0.1): no integer point meets it, which proves the model
 // infeasible whatever its relaxation (an unbounded one sends the engines searching without
-// end). A bound is missed only by more than a point's check allows.
+// end). Rows whose terms are multiples of one another are taken together, their bounds
+// intersected (x - y >= 0.3 with x - y <= 0.3). A bound is missed only by more than a point's
+// check allows.
 bool rowNoIntegerMeets(const brmip::LinearProblem& p) {
   std::vector<int> places(p.nrows, 0);   // 7: a continuous column or no exact decimal
   for (int j = 0; j < p.ncols; j++)
@@ -141,22 +143,74 @@ bool rowNoIntegerMeets(const brmip::LinearProblem& p) {
       int& d = places[p.index[k]];
       if (p.value[k] != 0 && d < 7) d = p.integer[j] ? std::max(d, decimalPlaces(p.value[k])) : 7;
     }
+  // each row's terms as whole numbers, row by row in column order
+  std::vector<int> rstart(p.nrows + 1, 0);
+  for (int j = 0; j < p.ncols; j++)
+    for (int k = p.start[j]; k < p.start[j + 1]; k++)
+      if (p.value[k] != 0 && places[p.index[k]] < 7) ++rstart[p.index[k] + 1];
+  for (int i = 0; i < p.nrows; i++) rstart[i + 1] += rstart[i];
+  std::vector<int> rcol(rstart[p.nrows]), fill(rstart.begin(), rstart.end() - 1);
+  std::vector<long long> rval(rstart[p.nrows]);
   std::vector<long long> g(p.nrows, 0);
   for (int j = 0; j < p.ncols; j++)
     for (int k = p.start[j]; k < p.start[j + 1]; k++) {
       const int i = p.index[k];
       if (p.value[k] == 0 || places[i] == 7) continue;
-      const double w = std::round(std::fabs(p.value[k]) * std::pow(10.0, places[i]));
-      if (w >= 9007199254740992.0) places[i] = 7;
-      else g[i] = std::gcd(g[i], static_cast<long long>(w));
+      const double w = std::round(p.value[k] * std::pow(10.0, places[i]));
+      if (std::fabs(w) >= 9007199254740992.0) {
+        places[i] = 7;
+        continue;
+      }
+      const int q = fill[i]++;
+      rcol[q] = j;
+      rval[q] = static_cast<long long>(w);
+      g[i] = std::gcd(g[i], std::llabs(rval[q]));
     }
+  // each row as sum c_j x_j within [lo, hi], c whole numbers without a common divisor, the first
+  // positive; the bounds widened by the check's allowance
+  struct Span {
+    uint64_t key;
+    int row;
+    double lo, hi;
+  };
+  std::vector<Span> spans;
   for (int i = 0; i < p.nrows; i++) {
+    if (places[i] == 7 || g[i] == 0) continue;
     const double lb = p.rowlb[i], ub = p.rowub[i];
-    // (one open side always meets a multiple)
-    if (places[i] == 7 || g[i] == 0 || !(std::fabs(lb) < 1e15) || !(std::fabs(ub) < 1e15)) continue;
+    const bool hasLo = std::fabs(lb) < 1e15, hasHi = std::fabs(ub) < 1e15;
+    if (!hasLo && !hasHi) continue;
     const double d = static_cast<double>(g[i]) / std::pow(10.0, places[i]);
-    const double k = std::ceil((lb - 1e-5 * (1.0 + std::fabs(lb))) / d);
-    if (k * d > ub + 1e-5 * (1.0 + std::fabs(ub))) return true;
+    const long long sign = rval[rstart[i]] < 0 ? -1 : 1;
+    uint64_t h = 1469598103934665603ULL;
+    for (int q = rstart[i]; q < rstart[i + 1]; q++) {
+      rval[q] = sign * rval[q] / g[i];
+      h = (h ^ static_cast<uint64_t>(rcol[q])) * 1099511628211ULL;
+      h = (h ^ static_cast<uint64_t>(rval[q])) * 1099511628211ULL;
+    }
+    double lo = hasLo ? (lb - 1e-5 * (1.0 + std::fabs(lb))) / d : -1e300;
+    double hi = hasHi ? (ub + 1e-5 * (1.0 + std::fabs(ub))) / d : 1e300;
+    if (sign < 0) std::swap(lo, hi), lo = -lo, hi = -hi;
+    spans.push_back({h, i, lo, hi});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.key < b.key; });
+  const auto same = [&](int a, int b) {
+    return rstart[a + 1] - rstart[a] == rstart[b + 1] - rstart[b] &&
+           std::equal(rcol.begin() + rstart[a], rcol.begin() + rstart[a + 1], rcol.begin() + rstart[b]) &&
+           std::equal(rval.begin() + rstart[a], rval.begin() + rstart[a + 1], rval.begin() + rstart[b]);
+  };
+  for (size_t a = 0; a < spans.size();) {
+    size_t e = a + 1;
+    while (e < spans.size() && spans[e].key == spans[a].key) ++e;
+    // within a group of one key, each row with those of its terms (a group of many rows is
+    // compared within its first 64 only, so the check stays linear)
+    const size_t last = std::min(e, a + 64);
+    for (size_t u = a; u < e; u++) {
+      double lo = spans[u].lo, hi = spans[u].hi;
+      for (size_t v = a; u < last && v < last; v++)
+        if (v != u && same(spans[u].row, spans[v].row)) lo = std::max(lo, spans[v].lo), hi = std::min(hi, spans[v].hi);
+      if (lo > -1e299 && hi < 1e299 && std::ceil(lo) > hi) return true;
+    }
+    a = e;
   }
   return false;
 }

@@ -294,6 +294,28 @@ bool readAnswer(glp_prob* g, int ret, const GlpkState& st, MipResult& r) {
 // How a run of GLPK ended.
 enum class Outcome { settled, handOver, fault };
 
+// Bound steps of the general integer columns, times their rows, that GLPK's presolve is left.
+constexpr double kPresolveSteps = 1e7;
+
+// True when GLPK's integer presolve is sure to end soon. Its bound tightening repeats over the
+// rows until no bound moves by half a unit, with no limit and no callback: over integer
+// columns without a bound rows that push each other's bounds on (X1 - X2 = 0.3, or two rows
+// whose sides cross) keep it going for ever, a unit at a time. Every integer column must have
+// both bounds, and the units its bounds can move, times its rows, stay within the budget
+// (a binary column moves once: it is fixed). Continuous bounds move by at least 30% at a
+// step, so a run of them ends on the first infinite bound, in GLPK's own check (a fault).
+bool presolveEnds(const LinearProblem& p) {
+  double steps = 0.0;
+  for (int j = 0; j < p.ncols; j++) {
+    if (!p.integer[j]) continue;
+    if (!(p.collb[j] > -1e30 && p.colub[j] < 1e30)) return false;
+    const double range = std::floor(p.colub[j]) - std::ceil(p.collb[j]);
+    if (range > 1.0) steps += range * (p.start[j + 1] - p.start[j] + 1);
+    if (!(steps <= kPresolveSteps)) return false;
+  }
+  return true;
+}
+
 // The relaxation's optimum with its integer columns rounded to the nearest whole number, when
 // that point holds (to 1e-9 of each side) and betters the objective z; empty otherwise.
 // GLPK's presolve has ended a search "optimal" at 0.0016 where the relaxation's x1 = 2.85,
@@ -370,7 +392,8 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
   // budget: on the facility and scheduling models of the integer benchmark that takes half the
   // iterations of a search after the presolve, and an earlier run's point, in the model's own
   // columns, can be offered to it. A root LP not solved to optimality keeps the presolve.
-  if (!plain) {
+  const bool presolveSafe = presolveEnds(p);
+  if (!plain || !presolveSafe) {
     glp_smcp sm;
     glp_init_smcp(&sm);
     sm.msg_lev = GLP_MSG_OFF;
@@ -381,6 +404,16 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
     sm.it_lim = static_cast<int>(std::clamp<long long>(std::min(st.stageBudget - st.doneIterations, most), 1, 1000000000));
     glp_scale_prob(g, GLP_SF_AUTO);
     if (glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT) io.presolve = GLP_OFF;
+  }
+  if (io.presolve == GLP_ON && !presolveSafe) {
+    // without a solved root LP the search needs the presolve, which might not end: Cbc's turn
+    glp_error_hook(nullptr, nullptr);
+    st.io = nullptr;
+    st.rootMir = false;
+    r = MipResult();
+    st.prog.iterations = std::max<long long>(st.prog.iterations, st.doneIterations + glp_get_it_cnt(g));
+    glp_delete_prob(g);
+    return Outcome::handOver;
   }
   if (io.presolve == GLP_ON) st.start.clear();
   st.presolved = io.presolve == GLP_ON;
