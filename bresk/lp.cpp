@@ -1,6 +1,7 @@
 // Linear and convex quadratic models with Clp (in Clp's module): the solve with its
 // limits and progress callbacks, status mapping, solution vectors in the
 // library's sign conventions, and objective and right-hand-side ranging.
+#include "bresk/abort_guard.h"
 #include "bresk/internal.h"
 #include "bresk/modules.h"
 #include "bresk/quiet.h"
@@ -763,7 +764,23 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
 }
 }  // namespace
 
-int clp_solve_lp(BRmodel* m, int method) { return solve_lp_by(m, method, false); }
+// Clp can end on a failed check of its own (its primal simplex after its presolve, on a model
+// of coefficients from 7e-6 to 5e6): the model is solved again the next way of the list, the
+// dual simplex, the primal, the barrier; the solve fails only when every way does.
+int clp_solve_lp(BRmodel* m, int method) {
+  int rc = 0;
+  int tried[4], ntried = 0;
+  for (const int way : {method, 2, 1, 3}) {
+    if (std::find(tried, tried + ntried, way) != tried + ntried) continue;
+    tried[ntried++] = way;
+    if (survive_abort([&] { rc = solve_lp_by(m, way, false); })) return rc;
+  }
+  Result& r = m->res;
+  r = Result();
+  r.status = r.solstatus = BR_UNKNOWN;
+  r.seconds = elapsed(m);
+  return BRERR_INTERNAL;
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "bresk/test_util.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -805,6 +806,26 @@ TEST(BreskLpVerify, ARayWhoseBalancingColumnCostsSomethingIsFound) {
   min.obj = "0.008 x0 * neg 6e-05 x1 * + 500000 x4 * +";
   for (const auto& [name, s] : {std::pair<const char*, Spec>{"max", max}, {"min", min}})
     each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, BR_UNBOUNDED); });
+}
+
+// Clp's primal simplex after its presolve fails one of its own checks on this model
+// (lowerValue <= upperValue, seed 8549) and aborts; that ended the session. The model is
+// solved again the next way, and every method reaches the optimum. (In a child process of
+// its own: the abandoned solve's memory is left unreleased by design, which the leak checker
+// would report at the end of the tests.)
+TEST(BreskLpVerify, AnAbortInsideClpIsSurvived) {
+  Spec max = spec(-1, 4, "1500000 x1 * 9e-05 x3 * -",
+                  {{'G', "0.0007 x0 * neg 0.005 x1 * + 0.0075 x3 * + 0.0472 -"},
+                   {'E', "7e-06 x0 * 0.002 x1 * - 3e-05 x2 * - 5000000 x3 * - 30000000.001912 +"}});
+  max.lb = {0, -5, -3, 0};
+  max.ub = {1e307, 1, 0, 1e307};
+  EXPECT_EXIT(
+      {
+        each_run("max", max, {0, 2}, {0, 1, 2, 3}, optimum(1499999.99946, 1e-9));
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A row of width 0.1 over terms of 5.6e7 (seed 6512, without presolve): the simplex's points

@@ -45,6 +45,19 @@ class StdoutMute {
       }
     }
   }
+  // The real output back from a mute whose owner was abandoned (an abort inside a muted
+  // call, see abort_guard.h); nothing when none is active.
+  static void recover() {
+    StdoutMute* m = active();
+    if (!m) return;
+    active() = nullptr;
+    std::fflush(stdout);
+    if (m->saved_ >= 0) {
+      dup2(m->saved_, 1);
+      close(m->saved_);
+      m->saved_ = -1;
+    }
+  }
   static StdoutMute*& active() {
     static StdoutMute* a = nullptr;
     return a;
