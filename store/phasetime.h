@@ -1,7 +1,7 @@
 // Phase times of generation, loading, the solve and its reports for the benchmarks: with
 // QUIRN_PHASES set in the environment, each call writes the seconds since the first call, the
-// processor time (user + system) since the program started and the resident and peak memory to
-// standard error. Without it nothing is written.
+// processor time (user + system, and the system's share) since the program started, the minor page
+// faults so far and the resident and peak memory to standard error. Without it nothing is written.
 #pragma once
 #include <chrono>
 #include <cstdio>
@@ -26,6 +26,7 @@ inline void phasetime_(const char* what) {
     }
     std::fclose(f);
   }
-  std::fprintf(stderr, "%-28s %8.3f s  cpu %9.4f s  rss %7ld MB  hwm %7ld MB\n", what, t, cpu, rss / 1024,
-               hwm / 1024);
+  double sys = (double)ru.ru_stime.tv_sec + (double)ru.ru_stime.tv_usec * 1e-6;
+  std::fprintf(stderr, "%-28s %8.3f s  cpu %9.4f s  sys %7.4f s  flt %7ld  rss %7ld MB  hwm %7ld MB\n", what, t, cpu,
+               sys, ru.ru_minflt, rss / 1024, hwm / 1024);
 }
