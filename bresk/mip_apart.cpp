@@ -6,6 +6,7 @@
 #include "bresk/internal.h"
 #include "bresk/modules.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -109,13 +111,44 @@ void solveApart(CbcSolve solve, const brmip::LinearProblem& p, const brmip::MipS
   const int fd = fds[0];
   r = brmip::MipResult();
   bool done = false;
+  // A search can go quiet inside the engine for good (Cbc's dive on x - y = 0.3 over free
+  // integer columns never came back to its event handler): while the child is silent, the
+  // caller is asked every quarter of a second whether to go on (its last report again, with no
+  // event), and the solve's time limit is watched here too. A child asked to stop that still
+  // sends nothing after kGrace seconds is ended, and the solve with it.
+  using Clock = std::chrono::steady_clock;
+  constexpr double kGrace = 2.0;
+  const Clock::time_point t0 = Clock::now();
+  const auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  int stopCode = 0;  // why the child was asked to stop, 0 while it was not
+  Clock::time_point stopAt{};
+  bool ended = false;
   char tag;
-  while (!done && recvAll(fd, &tag, 1)) {
+  for (;;) {
+    struct pollfd pf = {fd, POLLIN, 0};
+    const int ready = poll(&pf, 1, 250);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) {
+      if (stopCode == 0) {
+        brmip::MipProgress g = r.last;
+        g.event = g.kind = 0;
+        if (cb && cb(g)) stopCode = BRERR_INTERRUPTED;
+        else if (s.seconds >= 0 && since(t0) > s.seconds + kGrace) stopCode = BRERR_TIME_LIMIT;
+        if (stopCode != 0) stopAt = Clock::now();
+      }
+      if (stopCode != 0 && since(stopAt) > kGrace) {
+        kill(pid, SIGKILL);
+        ended = true;
+        break;
+      }
+      continue;
+    }
+    if (!recvAll(fd, &tag, 1)) break;
     if (tag == kProgress) {
       brmip::MipProgress g;
       if (!recvAll(fd, &g, sizeof g)) break;
       r.last = g;
-      char stop = cb && cb(g) ? 1 : 0;
+      char stop = stopCode != 0 || (cb && cb(g)) ? 1 : 0;
       if (!sendAll(fd, &stop, 1)) break;
     } else if (tag == kResult) {
       ResultHead h;
@@ -129,6 +162,7 @@ void solveApart(CbcSolve solve, const brmip::LinearProblem& p, const brmip::MipS
       r.last = h.last;
       r.x = std::move(x);
       done = true;
+      break;
     } else {
       break;
     }
@@ -138,10 +172,11 @@ void solveApart(CbcSolve solve, const brmip::LinearProblem& p, const brmip::MipS
   while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
   }
   if (done && WIFEXITED(ws) && WEXITSTATUS(ws) == 0) return;
-  // The search ended without a result: the engine failed inside.
+  // The search ended without a result: ended here when asked to stop, else the engine failed
+  // inside.
   brmip::MipProgress last = r.last;
   r = brmip::MipResult();
-  r.code = BRERR_INTERNAL;
+  r.code = ended ? stopCode : BRERR_INTERNAL;
   r.last = last;
   r.last.status = 12;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -72,6 +74,46 @@ TEST(MipApart, AnEngineThatAbortsEndsOnlyItsSearch) {
     EXPECT_EQ(r.code, BRERR_INTERNAL);
     EXPECT_TRUE(r.x.empty());
   }
+}
+
+// An engine that goes quiet for good (Cbc's dive on x - y = 0.3 over free integer columns):
+// the caller is still asked whether to go on, and a stop it asks for, or the time limit
+// passed, ends the search within a few seconds. A quiet engine that is not stopped is waited
+// for.
+TEST(MipApart, AQuietEngineIsStillStopped) {
+  auto quiet = [](const brmip::LinearProblem&, const brmip::MipSettings&, const brmip::MipCallback& cb,
+                  brmip::MipResult&) {
+    brmip::MipProgress g;
+    g.nodes = 5;
+    g.event = 1;
+    cb(g);
+    for (;;) pause();
+  };
+  int asked = 0;
+  brmip::MipCallback stopLater = [&](const brmip::MipProgress& g) {
+    EXPECT_EQ(g.nodes, 5);
+    EXPECT_EQ(g.event, asked == 0 ? 1 : 0);  // the report again, without its event
+    return ++asked == 3;
+  };
+  brmip::MipResult r;
+  bresk::solveApart(quiet, twoColumns(), brmip::MipSettings(), stopLater, r);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(r.status, 12);
+  EXPECT_EQ(r.code, BRERR_INTERRUPTED);
+  EXPECT_EQ(r.last.nodes, 5);
+  brmip::MipSettings limited;
+  limited.seconds = 0.2;
+  bresk::solveApart(quiet, twoColumns(), limited, [](const brmip::MipProgress&) { return false; }, r);
+  EXPECT_EQ(r.code, BRERR_TIME_LIMIT);
+  auto slow = [](const brmip::LinearProblem& p, const brmip::MipSettings&, const brmip::MipCallback&,
+                 brmip::MipResult& r) {
+    usleep(600000);
+    r.status = 1;
+    r.x.assign(p.ncols, 0.0);
+  };
+  bresk::solveApart(slow, twoColumns(), brmip::MipSettings(), [](const brmip::MipProgress&) { return false; }, r);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.code, 0);
 }
 
 // Cbc itself, without preprocessing, on an unbounded integer column beside a row whose terms
