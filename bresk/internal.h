@@ -474,6 +474,12 @@ bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense);
 // to 1e-9 of the row's own terms in it. A direction that only nearly keeps a row of equality
 // (x5 = 1 with x3 = -1.4e-10 where another row fixes x3) is no ray. d is left scaled.
 bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sense);
+// As lp_unbounded_ray_holds, each row to 1e-9 of the row's own terms in the direction, with no
+// absolute floor and no entry made 0 for its size alone: a direction whose tiny entries are
+// what keep a row (x2 = 4e-13 x3 through 5e6 x2 - 2e-6 x3) is a ray; one that misses a row by
+// its tiny entries' own terms (x4 = 2.9e-12 x3 against -3e-5 x4 in an equality that holds the
+// objective to 5.5e22) is none.
+bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense);
 // The row prices y (d = c - A'y, the convention of Clp's duals in the model's own sense)
 // prove the point x optimal: every reduced cost and row price has the sign its bound
 // allows, and is zero where x is strictly inside its bounds, within a tolerance relative

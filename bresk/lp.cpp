@@ -108,8 +108,7 @@ bool verdict_holds(const ClpSimplex& s, const LpArrays& a, double sense) {
   }
   if (s.status() == 2) {
     std::unique_ptr<double[]> ray(s.unboundedRay());
-    return ray && lp_unbounded_ray_holds(a, ray.get(), sense) &&
-           lp_point_feasible(a, s.primalColumnSolution());
+    return ray && lp_ray_keeps_rows(a, ray.get(), sense) && lp_point_feasible(a, s.primalColumnSolution());
   }
   return true;
 }
@@ -245,26 +244,31 @@ bool second_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double se
   return false;
 }
 
-// Solves q again by the dual simplex with Clp's presolve, from the slack basis.
-void presolved_dual(ClpSimplex& q) {
+// Solves q again by the dual simplex (or the primal) with Clp's presolve, from the slack basis.
+void presolved_dual(ClpSimplex& q, bool primal = false) {
   q.allSlackBasis(true);
   ClpSolve opt;
   opt.setPresolveType(ClpSolve::presolveOn);
-  opt.setSolveType(ClpSolve::useDual);
+  opt.setSolveType(primal ? ClpSolve::usePrimal : ClpSolve::useDual);
   q.initialSolve(opt);
 }
 
 // A solve that reached no verdict that holds (Clp's simplex, without its presolve, called a
 // bounded model of a free column at -1.75e8 unbounded, scaled or not, and the barrier's
 // crossover the same) is taken once more by the dual simplex with Clp's presolve, from the
-// slack basis: an optimum whose point and prices hold on the model's own arrays, or an
-// infeasible verdict whose certificate holds, replaces it. The run's limits go on.
+// slack basis, then by the primal simplex so (the dual called a model bounded at 8e14 through a
+// term of 6e-5 unbounded, along a direction that misses that row): an optimum whose point and
+// prices hold on the model's own arrays, or an infeasible verdict whose certificate holds,
+// replaces it. The run's limits go on.
 bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double sense) {
-  auto q = std::make_unique<ClpSimplex>(*s);
-  presolved_dual(*q);
-  if ((q->status() == 0 && optimum_holds(*q, a, sense)) || (q->status() == 1 && verdict_holds(*q, a, sense))) {
-    s = std::move(q);
-    return true;
+  for (const bool primal : {false, true}) {
+    auto q = std::make_unique<ClpSimplex>(*s);
+    presolved_dual(*q, primal);
+    if ((q->status() == 0 && optimum_holds(*q, a, sense)) || (q->status() == 1 && verdict_holds(*q, a, sense))) {
+      s = std::move(q);
+      return true;
+    }
+    if (q->status() == 3 || q->status() == 5) return false;  // a limit or an interrupt ends it
   }
   return false;
 }

@@ -153,6 +153,21 @@ bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) 
   return ray_rows_hold(a, d, sense, 1.0);
 }
 
+bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense) {
+  const int n = static_cast<int>(a.collb.size());
+  const double big = largest(ray, n);
+  if (big == 0.0) return false;
+  std::vector<double> d(ray, ray + n);
+  for (int j = 0; j < n; ++j) {
+    d[j] /= big;
+    if ((d[j] < 0 && finite(a.collb[j])) || (d[j] > 0 && finite(a.colub[j]))) {
+      if (std::fabs(d[j]) > 1e-9) return false;
+      d[j] = 0.0;
+    }
+  }
+  return ray_rows_hold(a, d, sense, 0.0);
+}
+
 bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sense) {
   const int n = static_cast<int>(a.collb.size());
   if (static_cast<int>(d.size()) != n) return false;

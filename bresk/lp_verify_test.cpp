@@ -681,20 +681,24 @@ TEST(BreskLpVerify, TwoProportionalRowsWhoseBoundsCrossAreTheCertificate) {
 
 // A ray must keep each row to the row's own terms in it: a direction that misses a row of
 // equality by 8e-16 (all of that row's terms in it) is no ray, though it passes the check
-// with the absolute floor; one whose tiny entry is what keeps a row is.
+// with the absolute floor; one whose tiny entry is what keeps a row is, and the check of
+// Clp's rays keeps such an entry however small.
 TEST(BreskLpVerify, ARayKeepsEachRowToItsOwnTerms) {
   struct Case {
     const char* name;
     Spec s;
     std::vector<double> d;
-    bool strictly, loosely;
+    bool strictly, loosely, kept;
   };
   Spec near = spec(1, 2, "x0 neg", {{'E', "5.5e-05 x0 * neg 400000 x1 * - 0.8 -"}, {'E', "6e-06 x1 * 1.2e-05 +"}});
   near.lb = {0, -1e307};
   Spec tiny = spec(1, 2, "x0 neg", {{'G', "0.0065 x0 * neg 9500000 x1 * + 5 -"}});
-  for (const Case& c : {Case{"near", near, {1, -1.375e-10}, false, true},
-                        Case{"tiny entry", tiny, {1, 0.0065 / 9.5e6}, true, true},
-                        Case{"tiny entry missing", tiny, {1, 0}, false, false}}) {
+  // an entry of 4e-13, under the strict check's 1e-12, is what keeps the row (seed 7578)
+  Spec tinier = spec(1, 2, "x0 neg", {{'G', "2e-06 x0 * neg 5000000 x1 * + 10 -"}});
+  for (const Case& c : {Case{"near", near, {1, -1.375e-10}, false, true, false},
+                        Case{"tiny entry", tiny, {1, 0.0065 / 9.5e6}, true, true, true},
+                        Case{"tiny entry missing", tiny, {1, 0}, false, false, false},
+                        Case{"tinier entry", tinier, {1, 4e-13}, false, true, true}}) {
     Fixture f;
     ASSERT_EQ(brtest::load(f.m, c.s), 0) << c.name;
     LpArrays a;
@@ -702,6 +706,7 @@ TEST(BreskLpVerify, ARayKeepsEachRowToItsOwnTerms) {
     std::vector<double> d = c.d;
     EXPECT_EQ(bresk::lp_ray_holds_strictly(a, d, 1), c.strictly) << c.name;
     EXPECT_EQ(lp_unbounded_ray_holds(a, c.d.data(), 1), c.loosely) << c.name;
+    EXPECT_EQ(lp_ray_keeps_rows(a, c.d.data(), 1), c.kept) << c.name;
   }
 }
 
@@ -826,6 +831,35 @@ TEST(BreskLpVerify, AnAbortInsideClpIsSurvived) {
         _exit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Bounded models whose rays the simplex's tolerance passes. Seed 9896: x2 rises without end
+// in r1 only with x3 at 2.9e-12 of it, and -3e-5 x3 in the equalities r5 and r6 holds x3 to
+// 3.1e8: the optimum is 5.495e22, but Clp's ray after its presolve missed r5 by 8.6e-17 per
+// unit, under the absolute floor of the ray's check, and every method called the model
+// unbounded. Seed 5753: -6e-5 x3 in r3 holds x3 to -3.3e10, optimum 7.98e14; once its ray was
+// refused only the primal simplex after Clp's presolve settled it.
+TEST(BreskLpVerify, ARayMissingARowByItsTinyEntriesIsNone) {
+  const std::string r56 = "2500 x0 * 3000 x1 * - 3e-05 x3 * - 40 x5 * - 500000 x6 * + 11820.00015 +";
+  Spec s9896 = spec(-1, 7, "9500 x0 * 500 x2 * + 40000 x3 * - 7000 x4 * - 2.5e-05 x5 * + 600 x6 * +",
+                    {{'L', "0.3 x0 * 200 x1 * - 2e-05 x2 * + 7000000 x3 * - 0.04 x4 * + 0.0002 x5 * - 35000599.89864 +"},
+                     {'L', "0.005 x4 * neg 500000 x6 * + 99.95 -"},
+                     {'E', "600 x4 * neg 0.00045 x0 * - 5999.99955 +"},
+                     {'E', "x0 1 +"},
+                     {'G', r56},
+                     {'L', r56},
+                     {'G', "0.06 x0 * 5e-05 x1 * - 200 x3 * + 0.007 x4 * + 8000000 x6 * - 900.00985 -"},
+                     {'G', "500 x6 * 3 +"}});
+  s9896.lb = {-1, 0, -1e307, 0, 0, 0, -1e307};
+  s9896.ub = {0, 1e307, 1e307, 1e307, 11, 1e307, 1e307};
+  each_run("seed 9896", s9896, {0, 2}, {0, 1, 2, 3}, optimum(5.495e22, 1e-6));
+  Spec s5753 = spec(-1, 5, "0.0008 x0 * 4e-05 x1 * - 50 x3 * + 650000 x4 * -",
+                    {{'L', "0.3 x0 * 8e-05 x1 * - 0.005 x2 * + 9000000 x3 * + 3e-05 x4 * + 18001002.44502 -"},
+                     {'L', "9e-06 x2 * 6e-05 x3 * - 500000 x4 * - 2999999.000039 +"},
+                     {'L', "0.005 x1 * 90 x4 * - 539.989 +"}});
+  s5753.lb = {0, 2, 1, -1e307, 1};
+  s5753.ub = {1e307, 2, 11, 1e307, 10};
+  each_run("seed 5753", s5753, {0, 2}, {0, 1, 2, 3}, optimum(7.98333726029e14, 1e-6));
 }
 
 // A row of width 0.1 over terms of 5.6e7 (seed 6512, without presolve): the simplex's points
