@@ -1031,3 +1031,25 @@ TEST_F(MipTest, RowsOfTheSameTermsMissingEveryStepTogetherAreInfeasible) {
     EXPECT_NEAR(objective(), sense, 1e-9);
   });
 }
+
+// x3 integer and free, held to -3.3e10 by the term -6e-5 x3 of r2 (seed 5753 with x3 integer):
+// the relaxation's optimum is 7.98e14 and no ray keeps r2, yet both engines called the model
+// unbounded. An unbounded verdict now stands only on a ray of the relaxation that keeps the
+// rows: whatever else the search reports, it is not unbounded, and an optimum is the true one.
+TEST_F(MipTest, NoUnboundedVerdictWithoutARayThatKeepsTheRows) {
+  Model s;
+  s.n = 5;
+  s.types = "CCCIC";
+  s.rows = {{'L', "0.3 x0 * 8e-05 x1 * - 0.005 x2 * + 9000000 x3 * + 3e-05 x4 * + 18001002.44502 -"},
+            {'L', "9e-06 x2 * 6e-05 x3 * - 500000 x4 * - 2999999.000039 +"},
+            {'L', "0.005 x1 * 90 x4 * - 539.989 +"}};
+  s.lb = {0, 2, 1, -1e30, 1};
+  s.ub = {1e30, 2, 11, 1e30, 10};
+  eachPresolveAndSense(m, s, "0.0008 x0 * neg 4e-05 x1 * + 50 x3 * - 650000 x4 * +",
+                       "0.0008 x0 * 4e-05 x1 * - 50 x3 * + 650000 x4 * -", [&](int sense) {
+                         EXPECT_NE(status(), 4);
+                         if (status() == 1) {
+                           EXPECT_NEAR(objective() / (-sense * 7.98333726029e14), 1.0, 1e-6);
+                         }
+                       });
+}

@@ -602,6 +602,15 @@ int solveMipLinear(BRmodel* m) {
     if (((r.status == 12 && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL)) || (r.status == 3 && r.code == 0)) &&
         unstoppableColumn(p))
       searchAnyPoint(p, s, cb, r);
+    // An unbounded verdict stands only on a ray of the relaxation that keeps the rows: both
+    // engines called a model unbounded whose free x3 the term -6e-5 x3 of a row holds to
+    // -3.3e10 (an optimum of 8e14, seed 5753 with x3 integer). Without one it is no verdict,
+    // the point found, if any, a feasible one.
+    else if (r.status == 4 && r.code == 0 && !unstoppableColumn(p) && !(openImprovingColumn(p) && absorbedRay(p)) &&
+             !relaxationHasRay(p)) {
+      r.status = r.x.empty() ? 12 : 5;
+      r.bound = p.sense < 0 ? 1e30 : -1e30;
+    }
   }
   ruleOutRay(p, r);
   storeMipResult(m, r.status, r.x, r.objective, r.bound);

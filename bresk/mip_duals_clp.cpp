@@ -88,7 +88,7 @@ bool clpRelaxationRay(const LinearProblem& p) {
     lp.primal();
     if (lp.status() != 2) return false;
     std::unique_ptr<double[]> ray(lp.unboundedRay());
-    if (ray && bresk::lp_unbounded_ray_holds(a, ray.get(), p.sense < 0 ? -1.0 : 1.0)) return true;
+    if (ray && bresk::lp_ray_keeps_rows(a, ray.get(), p.sense < 0 ? -1.0 : 1.0)) return true;
   }
   return false;
 }
