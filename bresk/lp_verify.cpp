@@ -449,38 +449,53 @@ std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
     std::vector<int> touched = {k};
     d[k] = s;
     bool ok = true;
-    for (int p = a.colstart[k]; p < a.colstart[k + 1] && ok; ++p) {
-      const double v = s * a.value[p];
-      const int i = a.rowidx[p];
-      if (v == 0.0 || !finite(v > 0 ? a.rowub[i] : a.rowlb[i])) continue;
-      const int j = finite(a.rowlb[i]) && finite(a.rowub[i]) ? -1 : absorber[i];
-      if (j >= 0 && j != k && !exact[j]) {
-        double aij = 0.0;
-        for (int q = a.colstart[j]; q < a.colstart[j + 1]; ++q)
-          if (a.rowidx[q] == i) aij += a.value[q];
-        work += a.colstart[j + 1] - a.colstart[j];
-        if (aij == 0.0) ok = false;
-        else d[j] = way[j] * std::max(std::fabs(d[j]), 2.0 * std::fabs(v / aij));
-        touched.push_back(j);
-        continue;
-      }
-      ok = false;
-      for (const bool dear : {false, true})
-        for (int q = rowstart[i]; q < rowstart[i + 1] && !ok; ++q) {
-          const int b = rowcol[q];
-          const double aib = rowval[q];
-          ++work;
-          if (b == k || d[b] != 0.0 || aib == 0.0) continue;
-          const int sb = v * aib > 0.0 ? -1 : 1;
-          if (!endless(b, sb) || cheap(b, sb) == dear) continue;
-          work += a.colstart[b + 1] - a.colstart[b];
-          if (!relaxes(b, sb, i)) continue;
-          d[b] = sb * std::fabs(v / aib);
-          exact[b] = 1;
-          touched.push_back(b);
-          ok = true;
+    // the activity of the direction so far in row i
+    const auto rowact = [&](int i) {
+      double act = 0.0;
+      for (int t : touched)
+        for (int q = a.colstart[t]; q < a.colstart[t + 1]; ++q)
+          if (a.rowidx[q] == i) act += a.value[q] * d[t];
+      for (int t : touched) work += a.colstart[t + 1] - a.colstart[t];
+      return act;
+    };
+    // rows with both sides first, each balanced exactly; then the one-sided rows, each left
+    // alone where the moves chosen already relax it (x3's balancing move in an equality can
+    // take up another row of x4's many times over), else given an absorber or a balancing move
+    for (const bool twosided : {true, false})
+      for (int p = a.colstart[k]; p < a.colstart[k + 1] && ok; ++p) {
+        const double v = s * a.value[p];
+        const int i = a.rowidx[p];
+        if (v == 0.0 || !finite(v > 0 ? a.rowub[i] : a.rowlb[i])) continue;
+        if ((finite(a.rowlb[i]) && finite(a.rowub[i])) != twosided) continue;
+        if (!twosided && touched.size() > 1 && (v > 0 ? rowact(i) <= 0.0 : rowact(i) >= 0.0)) continue;
+        const int j = twosided ? -1 : absorber[i];
+        if (j >= 0 && j != k && !exact[j]) {
+          double aij = 0.0;
+          for (int q = a.colstart[j]; q < a.colstart[j + 1]; ++q)
+            if (a.rowidx[q] == i) aij += a.value[q];
+          work += a.colstart[j + 1] - a.colstart[j];
+          if (aij == 0.0) ok = false;
+          else d[j] = way[j] * std::max(std::fabs(d[j]), 2.0 * std::fabs(v / aij));
+          if (std::find(touched.begin(), touched.end(), j) == touched.end()) touched.push_back(j);
+          continue;
         }
-    }
+        ok = false;
+        for (const bool dear : {false, true})
+          for (int q = rowstart[i]; q < rowstart[i + 1] && !ok; ++q) {
+            const int b = rowcol[q];
+            const double aib = rowval[q];
+            ++work;
+            if (b == k || d[b] != 0.0 || aib == 0.0) continue;
+            const int sb = v * aib > 0.0 ? -1 : 1;
+            if (!endless(b, sb) || cheap(b, sb) == dear) continue;
+            work += a.colstart[b + 1] - a.colstart[b];
+            if (!relaxes(b, sb, i)) continue;
+            d[b] = sb * std::fabs(v / aib);
+            exact[b] = 1;
+            touched.push_back(b);
+            ok = true;
+          }
+      }
     work += static_cast<int64_t>(touched.size());
     if (ok) {
       ++tries;

@@ -1053,3 +1053,20 @@ TEST_F(MipTest, NoUnboundedVerdictWithoutARayThatKeepsTheRows) {
                          }
                        });
 }
+
+// Seed 8628: x3 falls without end at a gain of 700 a unit, the free integer x2 falling 1.8e9
+// times as fast to balance r3 (an equality) and taking up r2, which x3's fall alone would
+// break, many times over. The engines' relaxations stopped at 2600 and the search called
+// 6800 optimal; the search for a ray of far different proportions gave up at r2, a row that
+// only the balancing move relaxes. Both senses and presolve settings: unbounded.
+TEST_F(MipTest, ABalancingMoveThatAlsoRelaxesAnotherRowMakesTheRay) {
+  Model s;
+  s.n = 6;
+  s.types = "CIIIII";
+  s.rows = {{'G', "0.002 x0 * 2500000 x2 * - 2e-05 x5 * + 0.00804 -"},
+            {'G', "0.5 x1 * neg 1000 x2 * - 4000000 x3 * + 2e-05 x4 * + 0.0065 x5 * - 20000000.51296 +"},
+            {'E', "25000 x0 * 6 x1 * - 0.00055 x2 * - 1000000 x3 * + 0.0008 x4 * + 0.0008 x5 * + 4900005.9968 +"}};
+  s.lb = {4, 0, -1e30, -1e30, 1, 1};
+  s.ub = {4, 1, 1e30, 1e30, 7, 6};
+  eachPresolveAndSense(m, s, "700 x3 * 900 x5 * +", "700 x3 * neg 900 x5 * -", [&](int) { EXPECT_EQ(status(), 4); });
+}
