@@ -19,6 +19,10 @@
 
 class ClpSimplex;
 
+namespace brmip {
+struct LinearProblem;
+}
+
 namespace bresk {
 
 // ---------------------------------------------------------------- constants
@@ -447,6 +451,8 @@ struct LpArrays {
 };
 // Fills the arrays from the linear parts of the rows (quadratic and nonlinear parts left out).
 void lp_arrays(const BRmodel* m, LpArrays& a);
+// The arrays of an integer model's linear problem, with the column bounds given.
+LpArrays lp_arrays_of(const brmip::LinearProblem& p, const std::vector<double>& collb, const std::vector<double>& colub);
 // The arrays as the solvers take them: an integer column's bound of magnitude 1e25 or more is
 // infinite, and a row without entries that misses zero by rounding only holds.
 void engine_arrays(const BRmodel* m, LpArrays& a);

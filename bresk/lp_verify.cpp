@@ -3,6 +3,7 @@
 // bounds contradictory, that a column direction improves the objective without end, and
 // the columns that alone make a model unbounded.
 #include "bresk/internal.h"
+#include "bresk/mip.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -138,11 +139,14 @@ double largest(const double* d, int n) {
 }
 }  // namespace
 
-bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) {
+namespace {
+// The ray scaled to a largest entry of 1 into d, an entry of at most 1e-9 against a finite bound
+// made 0; false when the ray is empty or a larger entry runs against a bound.
+bool scaled_within_bounds(const LpArrays& a, const double* ray, std::vector<double>& d) {
   const int n = static_cast<int>(a.collb.size());
   const double big = largest(ray, n);
   if (big == 0.0) return false;
-  std::vector<double> d(ray, ray + n);
+  d.assign(ray, ray + n);
   for (int j = 0; j < n; ++j) {
     d[j] /= big;
     if ((d[j] < 0 && finite(a.collb[j])) || (d[j] > 0 && finite(a.colub[j]))) {
@@ -150,22 +154,18 @@ bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) 
       d[j] = 0.0;
     }
   }
-  return ray_rows_hold(a, d, sense, 1.0);
+  return true;
+}
+}  // namespace
+
+bool lp_unbounded_ray_holds(const LpArrays& a, const double* ray, double sense) {
+  std::vector<double> d;
+  return scaled_within_bounds(a, ray, d) && ray_rows_hold(a, d, sense, 1.0);
 }
 
 bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense) {
-  const int n = static_cast<int>(a.collb.size());
-  const double big = largest(ray, n);
-  if (big == 0.0) return false;
-  std::vector<double> d(ray, ray + n);
-  for (int j = 0; j < n; ++j) {
-    d[j] /= big;
-    if ((d[j] < 0 && finite(a.collb[j])) || (d[j] > 0 && finite(a.colub[j]))) {
-      if (std::fabs(d[j]) > 1e-9) return false;
-      d[j] = 0.0;
-    }
-  }
-  return ray_rows_hold(a, d, sense, 0.0);
+  std::vector<double> d;
+  return scaled_within_bounds(a, ray, d) && ray_rows_hold(a, d, sense, 0.0);
 }
 
 bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sense) {
@@ -452,10 +452,11 @@ std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
     // the activity of the direction so far in row i
     const auto rowact = [&](int i) {
       double act = 0.0;
-      for (int t : touched)
+      for (int t : touched) {
         for (int q = a.colstart[t]; q < a.colstart[t + 1]; ++q)
           if (a.rowidx[q] == i) act += a.value[q] * d[t];
-      for (int t : touched) work += a.colstart[t + 1] - a.colstart[t];
+        work += a.colstart[t + 1] - a.colstart[t];
+      }
       return act;
     };
     // rows with both sides first, each balanced exactly; then the one-sided rows, each left
@@ -522,6 +523,19 @@ bool unstoppable_column(std::span<const int> start, std::span<const int> index, 
     if (dir != 0) return true;
   }
   return false;
+}
+
+LpArrays lp_arrays_of(const brmip::LinearProblem& p, const std::vector<double>& collb, const std::vector<double>& colub) {
+  LpArrays a;
+  a.colstart = p.start;
+  a.rowidx = p.index;
+  a.value = p.value;
+  a.collb = collb;
+  a.colub = colub;
+  a.cost = p.cost;
+  a.rowlb = p.rowlb;
+  a.rowub = p.rowub;
+  return a;
 }
 
 }  // namespace bresk

@@ -316,16 +316,7 @@ bool unstoppableColumn(const brmip::LinearProblem& p) {
 // True when the relaxation has a ray of a column whose rows other columns relax (see
 // lp_absorbed_ray).
 bool absorbedRay(const brmip::LinearProblem& p) {
-  LpArrays a;
-  a.colstart = p.start;
-  a.rowidx = p.index;
-  a.value = p.value;
-  a.collb = p.collb;
-  a.colub = p.colub;
-  a.cost = p.cost;
-  a.rowlb = p.rowlb;
-  a.rowub = p.rowub;
-  return !lp_absorbed_ray(a, p.sense < 0 ? -1.0 : 1.0).empty();
+  return !lp_absorbed_ray(lp_arrays_of(p, p.collb, p.colub), p.sense < 0 ? -1.0 : 1.0).empty();
 }
 
 // True when column j's cost improves the objective in a direction its bounds leave open.

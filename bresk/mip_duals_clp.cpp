@@ -21,20 +21,6 @@ void solveIntegersFixed(const LinearProblem& p, const std::vector<double>& x, Co
   lp.setMaximumSeconds(60);
   lp.dual();
 }
-
-// The problem's arrays for the checks of a solve, with the column bounds given.
-bresk::LpArrays lpArrays(const LinearProblem& p, const std::vector<double>& collb, const std::vector<double>& colub) {
-  bresk::LpArrays a;
-  a.colstart = p.start;
-  a.rowidx = p.index;
-  a.value = p.value;
-  a.collb = collb;
-  a.colub = colub;
-  a.cost = p.cost;
-  a.rowlb = p.rowlb;
-  a.rowub = p.rowub;
-  return a;
-}
 }  // namespace
 
 // Duals of the LP left when the integer columns are fixed at the incumbent.
@@ -60,7 +46,7 @@ bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x) {
   if (lp.status() != 0) lp.primal();
   if (lp.status() != 0) return false;
   // a price within the tolerances can leave the optimum short on a column with room to run
-  bresk::take_on_open_optimum(lp, lpArrays(p, b.cl, b.cu), p.sense < 0 ? -1.0 : 1.0, 60);
+  bresk::take_on_open_optimum(lp, bresk::lp_arrays_of(p, b.cl, b.cu), p.sense < 0 ? -1.0 : 1.0, 60);
   const double* v = lp.primalColumnSolution();
   x.assign(v, v + p.ncols);
   for (int j = 0; j < p.ncols; j++)
@@ -69,7 +55,7 @@ bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x) {
 }
 
 bool clpRelaxationRay(const LinearProblem& p) {
-  const bresk::LpArrays a = lpArrays(p, p.collb, p.colub);
+  const bresk::LpArrays a = bresk::lp_arrays_of(p, p.collb, p.colub);
   // the cone of the relaxation first: a cost of 2e-6 beside one of 300 is below the simplex's
   // tolerances in the relaxation itself
   if (!bresk::lp_improving_ray(a, p.sense < 0 ? -1.0 : 1.0, 60).empty()) return true;
