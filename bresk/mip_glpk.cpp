@@ -42,6 +42,7 @@ struct GlpkState {
   bool rootCutsHeld = false;      // the cuts are held back for the rest of the root ...
   int heldGmi = 0, heldMir = 0, heldClq = 0;  // ... and come back at the nodes as they were
   std::jmp_buf escape;            // where a fault inside GLPK returns to
+  double costFactor = 1;          // GLPK's objective is the model's times this (see setCosts)
 };
 
 // GLPK's error hook: a fault inside the library abandons its solve instead of ending the program.
@@ -69,6 +70,29 @@ int boundType(double lo, double hi) {
   bool l = lo > -1e30, u = hi < 1e30;
   if (l && u) return lo == hi ? GLP_FX : GLP_DB;
   return l ? GLP_LO : u ? GLP_UP : GLP_FR;
+}
+
+// Sets GLPK's objective to the model's times a power of two that brings its largest cost, as
+// GLPK's simplex sees it (times the column's scale factor), to 1000; returns that factor. GLPK's
+// simplex divides the costs by a thousandth of the largest when that is over 1000, but below it
+// takes every reduced cost under 1e-7 for none: with costs of 1e-5 on columns of entries 3e4
+// and 8.5e4 (scaled to 5e-10 and 6e-11 beside the 0.007 of a column in no row) the root stopped
+// at x1 = 6.83, x3 = 0, a reduced cost of -4.4e-10 short of x3 = 1, x1 = 4, and the search
+// proved a false optimum (seed 9035). A factor of 1 leaves costs of 1000 or more as they are;
+// the objective constant is scaled along, so GLPK's values divided by the factor are the model's.
+double setCosts(glp_prob* g, const LinearProblem& p) {
+  double most = 0;
+  for (int j = 0; j < p.ncols; j++) most = std::max(most, std::fabs(p.cost[j]) * glp_get_sjj(g, j + 1));
+  int e = 0;
+  if (most > 0 && most < 1000) {
+    e = static_cast<int>(std::floor(std::log2(1000 / most)));
+    // (the constant stays finite)
+    while (e > 0 && !(std::fabs(std::ldexp(p.objconst, e)) < 1e300)) e--;
+  }
+  const double f = std::ldexp(1.0, e);
+  glp_set_obj_coef(g, 0, p.objconst * f);
+  for (int j = 0; j < p.ncols; j++) glp_set_obj_coef(g, j + 1, p.cost[j] * f);
+  return f;
 }
 
 // Loads the problem into a GLPK problem object; the objective constant is its constant term.
@@ -116,13 +140,13 @@ void readProgress(glp_tree* t, GlpkState& st) {
   q.lps = q.nodes + 1;
   q.iterations = st.doneIterations + glp_get_it_cnt(g);
   // A later run's incumbent counts once it improves on an earlier run's.
-  if (glp_mip_status(g) == GLP_FEAS &&
-      (q.status != 5 || (glp_mip_obj_val(g) - q.best) * st.p->sense < 0)) {
+  const double z = glp_mip_obj_val(g) / st.costFactor;
+  if (glp_mip_status(g) == GLP_FEAS && (q.status != 5 || (z - q.best) * st.p->sense < 0)) {
     q.status = 5;
-    q.best = glp_mip_obj_val(g);
+    q.best = z;
   }
   int best = glp_ios_best_node(t);
-  if (best) q.bound = glp_ios_node_bound(t, best);
+  if (best) q.bound = glp_ios_node_bound(t, best) / st.costFactor;
 }
 
 // Marks an incumbent better than the last reported as found (event 1); true when there is one.
@@ -169,7 +193,7 @@ constexpr int kFlatRounds = 2;
 // holds the cuts back for the rest of the root once there are kFlatRounds of them.
 void rootRound(glp_tree* t, GlpkState& st) {
   glp_prob* g = glp_ios_get_prob(t);
-  double z = glp_get_obj_val(g) * (st.p->sense < 0 ? -1 : 1);
+  double z = glp_get_obj_val(g) / st.costFactor * (st.p->sense < 0 ? -1 : 1);
   if (st.flatRounds < 0 || z - st.roundBound > 1e-9 * std::max(1.0, std::fabs(z))) st.flatRounds = 0;
   else st.flatRounds++;
   st.roundBound = z;
@@ -328,6 +352,7 @@ std::vector<double> roundingBetters(const LinearProblem& p, double z) {
   sm.msg_lev = GLP_MSG_OFF;
   sm.it_lim = static_cast<int>(std::min<long long>(50LL * (glp_get_num_rows(g) + glp_get_num_cols(g)) + 10000, 1000000000));
   glp_scale_prob(g, GLP_SF_AUTO);
+  setCosts(g, p);
   std::vector<double> x;
   if (glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT) {
     x.resize(p.ncols);
@@ -339,6 +364,28 @@ std::vector<double> roundingBetters(const LinearProblem& p, double z) {
   glp_delete_prob(g);
   if (x.empty() || !integerPointHolds(p, x, 1e-9)) return {};
   return (objectiveAt(p, x) - z) * p.sense < -1e-9 * (1.0 + std::fabs(z)) ? x : std::vector<double>{};
+}
+
+// True when g's simplex ends optimal.
+bool solvedOptimal(glp_prob* g, const glp_smcp& sm) { return glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT; }
+
+// Takes the root LP, solved optimal under GLPK's scaling, again without it from its basis, and
+// keeps g unscaled when that optimum is the better by more than 1e-7 of it: one whose column
+// entries are tiny beside the others can be scaled up to a cost that dwarfs the rest, whose
+// reduced costs GLPK then takes for none (x1's -2e-6 entries scaled by 5e5 made its cost of 9e5
+// one of 4.5e11, and the root stopped at 1147615 where it reaches 900000, which the search then
+// never found, seed 9390). Otherwise g is scaled again and its root solved under the scaling.
+// The costs follow (setCosts) and f is their factor. False when the scaled root is not
+// solved again.
+bool keepBetterScaling(glp_prob* g, const LinearProblem& p, const glp_smcp& sm, double& f) {
+  const double scaled = glp_get_obj_val(g) / f;
+  glp_unscale_prob(g);
+  f = setCosts(g, p);
+  if (solvedOptimal(g, sm) && (glp_get_obj_val(g) / f - scaled) * p.sense < -1e-7 * (1.0 + std::fabs(scaled)))
+    return true;
+  glp_scale_prob(g, GLP_SF_AUTO);
+  f = setCosts(g, p);
+  return solvedOptimal(g, sm);
 }
 
 // One run of GLPK's branch-and-cut on a fresh copy of the model up to the stage's budget in st,
@@ -403,7 +450,10 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
     const long long most = 50LL * (glp_get_num_rows(g) + glp_get_num_cols(g)) + 10000;
     sm.it_lim = static_cast<int>(std::clamp<long long>(std::min(st.stageBudget - st.doneIterations, most), 1, 1000000000));
     glp_scale_prob(g, GLP_SF_AUTO);
-    if (glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT) io.presolve = GLP_OFF;
+    st.costFactor = setCosts(g, p);
+    if (solvedOptimal(g, sm) && keepBetterScaling(g, p, sm, st.costFactor)) io.presolve = GLP_OFF;
+  } else {
+    st.costFactor = setCosts(g, p);
   }
   if (io.presolve == GLP_ON && !presolveSafe) {
     // without a solved root LP the search needs the presolve, which might not end: Cbc's turn

@@ -486,4 +486,55 @@ TEST(MipGlpk, RootCutsEndOnceTheBoundStandsStill) {
   EXPECT_EQ(again.last.iterations, g.last.iterations);
 }
 
+// GLPK's simplex takes a reduced cost under 1e-7 of the largest cost it sees, and at least 1e-7,
+// for none. Costs of 1e-5 on columns of entries near 1e5 (scaled to 1e-10), the same a thousand
+// times smaller, and a cost of 9e5 on a column of entries of 2e-6 (scaled to 4.5e11) each left
+// the root LP short of its optimum and the search proved a worse point optimal. The optimum
+// stands in either sense.
+TEST(MipGlpk, RootReachesTheOptimumOfSmallOrScaledUpCosts) {
+  // min 1.5e-5 x1 - 3e-6 x2 + 5.5e-6 x3 - 0.007 x4 - 7e-5 x5 (times k) with
+  // 30000 x1 + 85000 x3 >= 205000: x3 = 1 and x1 = 4 beat x3 = 0 and x1 = 7
+  auto smallCosts = [](int sense, double k) {
+    Builder b(sense, {205000}, {1e30});
+    const double m = sense * k;
+    b.col(m * 1.5e-5, 0, 1e30, true, {{0, 30000}}).col(m * -3e-6, 0, 1, true, {});
+    b.col(m * 5.5e-6, 0, 1, true, {{0, 85000}}).col(m * -0.007, 0, 3, false, {}).col(m * -7e-5, 0, 1, true, {});
+    return b.p;
+  };
+  // min 900000 x1 + 50000 x2 - 0.0005 x3 with x1 in 1..501 through rows of -2e-6 x1, and
+  // -6.5 x2 + 0.01 x3 - 7e-6 x4 in [-3032.490007, -32.190007], 0.065 x2 - 0.5 x4 <= -0.175:
+  // x2 = 0 with x4 = 4.6e6, not x2 = 4
+  auto scaledUp = [](int sense) {
+    Builder b(sense, {-3032.490007, -1e30, -0.001002, -1e30}, {-32.190007, -0.175, 1e30, -2e-6});
+    b.col(sense * 900000.0, -1e30, 1e30, true, {{2, -2e-6}, {3, -2e-6}});
+    b.col(sense * 50000.0, 0, 1e30, true, {{0, -6.5}, {1, 0.065}});
+    b.col(sense * -0.0005, 0, 1, true, {{0, 0.01}});
+    b.col(0, 0, 1e30, false, {{0, -7e-6}, {1, -0.5}});
+    return b.p;
+  };
+  struct Case { const char* name; brmip::LinearProblem p; double optimum; };
+  const Case cases[] = {
+      {"small costs, min", smallCosts(1, 1), -0.0210075},
+      {"small costs, max", smallCosts(-1, 1), 0.0210075},
+      {"a thousandth of them", smallCosts(1, 1e-3), -2.10075e-5},
+      {"scaled-up cost, min", scaledUp(1), 899999.9995},
+      {"scaled-up cost, max", scaledUp(-1), -899999.9995},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    brmip::MipSettings s;
+    brmip::MipResult g;
+    double reported = 0;   // the last incumbent value the search reported, in the model's terms
+    auto watch = [&](const brmip::MipProgress& q) {
+      if (q.status == 5) reported = q.best;
+      return false;
+    };
+    ASSERT_TRUE(brmip::solveMipGlpk(c.p, s, watch, 10000, 1000, g));
+    ASSERT_EQ(g.status, 1);
+    EXPECT_TRUE(holds(c.p, g.x));
+    EXPECT_NEAR(g.objective, c.optimum, 1e-9 * (1 + std::fabs(c.optimum)));
+    EXPECT_NEAR(reported, c.optimum, 1e-9 * (1 + std::fabs(c.optimum)));
+  }
+}
+
 }  // namespace
