@@ -1070,3 +1070,36 @@ TEST_F(MipTest, ABalancingMoveThatAlsoRelaxesAnotherRowMakesTheRay) {
   s.ub = {4, 1, 1e30, 1e30, 7, 6};
   eachPresolveAndSense(m, s, "700 x3 * 900 x5 * +", "700 x3 * neg 900 x5 * -", [&](int) { EXPECT_EQ(status(), 4); });
 }
+
+// Seed 10481: x0 = 0, x1 = -1, x3 = -1 with x2 = 1, x4 = 3, x5 = x6 = 5 holds every row, but
+// 0.4 x6 = 2 - 0.00095 x0 beside -7.5e-6 x6 - 50000 x5 = -250000.0000375 holds x6 to 5 by
+// rounding only, and both engines, with their preprocessing and without, called the model
+// infeasible. The relaxation's optimum (x0 at 2e-5) rounded, with its continuous columns solved
+// again, is that point: the verdict falls and the search from it finds the optimum.
+TEST_F(MipTest, AnInfeasibleVerdictFallsToTheRoundedRelaxation) {
+  const std::string r1 = "650 x0 * neg 6.5 x1 * + 3.5 x2 * + 2e-05 x3 * + 2 x4 * + 3.5e-06 x5 * - 3.5e-06 x6 * + 2.99998 -";
+  const std::string r7 = "3 x0 * neg 30000 x1 * + 0.6 x4 * - 5000 x6 * -";
+  const std::string r9 = "0.0005 x0 * neg 400 x1 * + 85000 x2 * + 1.5e-05 x3 * - 6 x4 * - 0.8 x5 * + 800 x6 * -";
+  Model s;
+  s.n = 7;
+  s.types = "IICICCC";
+  s.rows = {{'G', r1},
+            {'L', r1},
+            {'G', "0.005 x0 * neg 3e-05 x2 * + 3e-05 -"},
+            {'E', "0.00095 x0 * 0.4 x6 * + 2 -"},
+            {'E', "7.5e-06 x6 * neg 50000 x5 * - 250000.0000375 +"},
+            {'E', "0.08 x5 * 35 x3 * + 34.6 +"},
+            {'G', r7 + " 55301.8 +"},
+            {'L', r7 + " 55001.8 +"},
+            {'G', r9 + " 80586.000015 -"},
+            {'L', r9 + " 80886.000015 -"},
+            {'E', "40000 x1 * 5000000 x3 * + 5040000 +"},
+            {'E', "40000 x3 * 300000 x5 * - 1540000 +"}};
+  s.lb = {0, -1e30, 0, -1, 0, 0, 0};
+  s.ub = {1, 1e30, 1e30, 1, 1e30, 1e30, 1e30};
+  const std::string obj = "550 x0 * 20000 x1 * + 5500000 x2 * + 0.0006 x3 * + 6e-05 x4 * - 4e-05 x6 * +";
+  eachPresolveAndSense(m, s, obj + " neg", obj, [&](int sense) {
+    ASSERT_EQ(status(), 1);
+    EXPECT_NEAR(objective() / (-sense * 5.48e6), 1.0, 1e-7);
+  });
+}

@@ -419,6 +419,47 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   return brmip::integerPointHolds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
+// Over widely spread coefficients, an infeasible verdict is refuted by the relaxation's optimum,
+// its integer columns rounded and the continuous ones solved again, when that point holds on
+// the model's rows to their rounding: both engines rejected, by their rounding, a model of
+// x1 = 0, x2 = -1, x4 = -1 beside 0.4 x7 = 2 - 0.00095 x1 and -7.5e-6 x7 - 50000 x6 =
+// -250000.0000375, whose relaxation's optimum has x1 at 2e-5. The search then goes on from the
+// point without the engines' preprocessing, and its optimum replaces the point when it holds
+// and is as good; otherwise the point is reported as a feasible one. True, with r holding the
+// outcome, when the verdict is refuted.
+bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s,
+                                 const brmip::MipCallback& cb, brmip::MipResult& r) {
+  if (r.status != 3 || r.code != 0 || !wideSpread(p, kDoubtSpread)) return false;
+  const ClpEngine* e = clpEngine();
+  if (!e) return false;
+  brmip::LinearProblem relaxed = p;
+  std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
+  std::vector<double> x;
+  if (!e->fixedLpPoint(relaxed, x) || !e->fixedLpPoint(p, x)) return false;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) x[j] = std::round(x[j]);
+  if (!brmip::integerPointHolds(p, x, 1e-9)) return false;
+  brmip::MipSettings again = remaining(s, r.last);
+  again.presolve = false;
+  again.start = x;
+  brmip::MipResult found;
+  brmip::solveMipCbc(p, again, cb, found);
+  addWork(found.last, r.last);
+  std::vector<double> z = found.x;
+  if (found.status == 1 && found.code == 0 && !z.empty() && brmip::integerPointHolds(p, z) &&
+      (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, x)) * p.sense <= 0) {
+    r = std::move(found);
+    confirmPoint(p, s, r);
+    return true;
+  }
+  r.last = found.last;
+  r.x = std::move(x);
+  r.objective = brmip::objectiveAt(p, r.x);
+  r.status = 5;
+  r.bound = p.sense < 0 ? 1e30 : -1e30;
+  return true;
+}
+
 // Whether the relaxation has an improving ray that holds on its rows (a column whose cost
 // improves in a direction its bounds leave open first: without one there is none).
 bool relaxationHasRay(const brmip::LinearProblem& p) {
@@ -579,6 +620,7 @@ int solveMipLinear(BRmodel* m) {
     brmip::MipSettings rs = s;
     rs.hurdle = false;
     solveConfirmed(rest, rs, cb, r);
+    relaxationRefutesInfeasible(rest, rs, cb, r);
     if (r.status == 1 || r.status == 5) {
       r.status = 4;
       r.code = 0;
@@ -587,6 +629,7 @@ int solveMipLinear(BRmodel* m) {
     }
   } else {
     solveConfirmed(p, s, cb, r);
+    relaxationRefutesInfeasible(p, s, cb, r);
     // With a column nothing stops, the engines' relaxations are unbounded, and their searches
     // can end without a verdict or call the model infeasible where it has integer points (a
     // free integer column at a gain of 1e-4 in a row of 1e6): the search for any point decides.
