@@ -369,23 +369,29 @@ std::vector<double> roundingBetters(const LinearProblem& p, double z) {
 // True when g's simplex ends optimal.
 bool solvedOptimal(glp_prob* g, const glp_smcp& sm) { return glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT; }
 
-// Takes the root LP, solved optimal under GLPK's scaling, again without it from its basis, and
-// keeps g unscaled when that optimum is the better by more than 1e-7 of it: one whose column
-// entries are tiny beside the others can be scaled up to a cost that dwarfs the rest, whose
-// reduced costs GLPK then takes for none (x1's -2e-6 entries scaled by 5e5 made its cost of 9e5
-// one of 4.5e11, and the root stopped at 1147615 where it reaches 900000, which the search then
-// never found, seed 9390). Otherwise g is scaled again and its root solved under the scaling.
-// The costs follow (setCosts) and f is their factor. False when the scaled root is not
-// solved again.
-bool keepBetterScaling(glp_prob* g, const LinearProblem& p, const glp_smcp& sm, double& f) {
+// Takes the root LP, solved optimal under GLPK's scaling, again on an unscaled copy from its
+// basis, and swaps g for the copy when that optimum is the better by more than 1e-7 of it: one
+// whose column entries are tiny beside the others can be scaled up to a cost that dwarfs the
+// rest, whose reduced costs GLPK then takes for none (x1's -2e-6 entries scaled by 5e5 made its
+// cost of 9e5 one of 4.5e11, and the root stopped at 1147615 where it reaches 900000, which the
+// search then never found, seed 9390). Otherwise g stays as it was, scaled and at its own
+// optimal basis: solving it again from the unscaled copy's basis can end at another optimal
+// vertex of a degenerate root and send the search elsewhere (the MTZ travelling salesman of
+// the integer benchmark took 16 times as long). The costs follow (setCosts) and f is their
+// factor.
+void keepBetterScaling(glp_prob*& g, const LinearProblem& p, const glp_smcp& sm, double& f) {
   const double scaled = glp_get_obj_val(g) / f;
-  glp_unscale_prob(g);
-  f = setCosts(g, p);
-  if (solvedOptimal(g, sm) && (glp_get_obj_val(g) / f - scaled) * p.sense < -1e-7 * (1.0 + std::fabs(scaled)))
-    return true;
-  glp_scale_prob(g, GLP_SF_AUTO);
-  f = setCosts(g, p);
-  return solvedOptimal(g, sm);
+  glp_prob* h = glp_create_prob();
+  glp_copy_prob(h, g, GLP_OFF);
+  glp_unscale_prob(h);
+  const double fh = setCosts(h, p);
+  if (solvedOptimal(h, sm) && (glp_get_obj_val(h) / fh - scaled) * p.sense < -1e-7 * (1.0 + std::fabs(scaled))) {
+    glp_delete_prob(g);
+    g = h;
+    f = fh;
+    return;
+  }
+  glp_delete_prob(h);
 }
 
 // One run of GLPK's branch-and-cut on a fresh copy of the model up to the stage's budget in st,
@@ -451,7 +457,10 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
     sm.it_lim = static_cast<int>(std::clamp<long long>(std::min(st.stageBudget - st.doneIterations, most), 1, 1000000000));
     glp_scale_prob(g, GLP_SF_AUTO);
     st.costFactor = setCosts(g, p);
-    if (solvedOptimal(g, sm) && keepBetterScaling(g, p, sm, st.costFactor)) io.presolve = GLP_OFF;
+    if (solvedOptimal(g, sm)) {
+      keepBetterScaling(g, p, sm, st.costFactor);
+      io.presolve = GLP_OFF;
+    }
   } else {
     st.costFactor = setCosts(g, p);
   }
