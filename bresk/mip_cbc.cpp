@@ -36,6 +36,7 @@ struct EventState {
   long long lpIterations = 0;   // simplex iterations of every LP of the search, root included
   bool reported = false;        // an incumbent has been reported as found
   double reportedBest = 0;      // ... with this objective
+  double costFactor = 1;        // Cbc's objective is the model's times this (see costScale)
 };
 
 // Counts the simplex iterations of the search's LPs. Every copy of the LP solver that Cbc
@@ -74,7 +75,7 @@ class Events : public CbcEventHandler {
     // The model seen here minimises internally; turn values into the user's sense.
     auto user = [&](double v) {
       if (std::fabs(v) >= 1e49) return max ? -1e30 : 1e30;
-      double w = v * m->getObjSense();
+      double w = v * m->getObjSense() / st_->costFactor;
       return (max ? -w : w) + st_->p->objconst;
     };
     g.solutions = m->getSolutionCount();
@@ -82,7 +83,7 @@ class Events : public CbcEventHandler {
     if (m->bestSolution()) g.best = user(m->getObjValue());
     double b = m->getBestPossibleObjValue();
     if (std::fabs(b) < 1e49) {
-      double w = b * m->getObjSense();
+      double w = b * m->getObjSense() / st_->costFactor;
       g.bound = (max ? -w : w) + st_->p->objconst;
     }
     g.iterations = std::max<long long>(m->getIterationCount(), st_->lpIterations);
@@ -316,6 +317,18 @@ void confirmInfeasible(const LinearProblem& p, const MipSettings& s, const MipCa
   r = std::move(again);
 }
 
+// The power of two Cbc's objective is the model's times: one that brings the largest cost to
+// at least a half, or 1 when it is that already. Cbc prunes a node whose bound comes within
+// 1e-5 of the incumbent and its simplex takes a reduced cost under 1e-7 for none, both
+// whatever the objective's size, so costs of 1e-8 to 7e-6 on columns of entries near 1e5 left
+// a point 0.5% worse proved optimal (x1 = 7, x3 = 0 where x1 = 4, x3 = 1 is better).
+double costScale(const LinearProblem& p) {
+  double most = 0;
+  for (int j = 0; j < p.ncols; j++) most = std::max(most, std::fabs(p.cost[j]));
+  if (!(most > 0 && most < 0.5)) return 1.0;
+  return std::ldexp(1.0, static_cast<int>(std::floor(std::log2(1 / most))));
+}
+
 void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback& cb, MipResult& r) {
   r = MipResult();
   if (std::find(p.integer.begin(), p.integer.end(), 1) == p.integer.end()) {
@@ -326,6 +339,9 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   osi.messageHandler()->setLogLevel(0);
   osi.getModelPtr()->setLogLevel(0);
   loadCoin(osi, p, CoinBounds(p));
+  const double f = costScale(p);
+  if (f != 1)
+    for (int j = 0; j < p.ncols; j++) osi.setObjCoeff(j, p.cost[j] * f);
   osi.setObjSense(p.sense < 0 ? -1.0 : 1.0);
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) osi.setInteger(j);
@@ -337,6 +353,7 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   model.messageHandler()->setLogLevel(0);
   // A point found before (already checked) is the search's first incumbent; Cbc checks it again.
   if (static_cast<int>(s.start.size()) == p.ncols) model.setBestSolution(s.start.data(), p.ncols, COIN_DBL_MAX, true);
+  st.costFactor = f;
   st.p = &p; st.s = &s; st.cb = &cb; st.t0 = CoinCpuTime();
   Events ev(&st);
   model.passInEventHandler(&ev);
@@ -344,11 +361,11 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   std::vector<std::string> a = {"bresk", "-log", "0", "-slog", "0"};
   auto add = [&](const std::string& k, const std::string& v) { a.push_back(k); a.push_back(v); };
   if (s.seconds >= 0) add("-sec", num(s.seconds));
-  if (s.absgap > 0) add("-allowableGap", num(s.absgap));
+  if (s.absgap > 0) add("-allowableGap", num(s.absgap * f));
   if (s.relgap > 0) add("-ratioGap", num(s.relgap));
   add("-integerTolerance", num(std::max(1e-20, std::min(0.5, s.inttol))));
   add("-primalTolerance", num(std::max(1e-20, s.primaltol)));
-  if (double cut; hurdleCutoff(p, s, cut)) add("-cutoff", num(cut));
+  if (double cut; hurdleCutoff(p, s, cut)) add("-cutoff", num(std::clamp(cut * f, -1e30, 1e30)));
   if (!s.presolve) { add("-presolve", "off"); add("-preprocess", "off"); }
   if (!s.heuristics) add("-heuristicsOnOff", "off");
   if (!s.treeCuts) add("-passTree", "0");
@@ -390,7 +407,7 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
     r.objective = z;
   }
   double bnd = model.getBestPossibleObjValue();
-  r.bound = std::fabs(bnd) < 1e49 ? bnd + p.objconst : (p.sense < 0 ? 1e30 : -1e30);
+  r.bound = std::fabs(bnd) < 1e49 ? bnd / f + p.objconst : (p.sense < 0 ? 1e30 : -1e30);
   if (model.isProvenOptimal() && has) {
     r.status = 1;
     r.bound = r.objective;

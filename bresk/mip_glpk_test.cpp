@@ -489,9 +489,11 @@ TEST(MipGlpk, RootCutsEndOnceTheBoundStandsStill) {
 // GLPK's simplex takes a reduced cost under 1e-7 of the largest cost it sees, and at least 1e-7,
 // for none. Costs of 1e-5 on columns of entries near 1e5 (scaled to 1e-10), the same a thousand
 // times smaller, and a cost of 9e5 on a column of entries of 2e-6 (scaled to 4.5e11) each left
-// the root LP short of its optimum and the search proved a worse point optimal. The optimum
-// stands in either sense.
-TEST(MipGlpk, RootReachesTheOptimumOfSmallOrScaledUpCosts) {
+// the root LP short of its optimum and the search proved a worse point optimal. Cbc's search
+// prunes a node within 1e-5 of its incumbent and its simplex takes a reduced cost under 1e-7
+// for none: there the costs a thousand and a million times smaller lost the optimum by 0.5%.
+// The optimum stands in either sense, on either engine, under a hurdle.
+TEST(MipGlpk, BothEnginesReachTheOptimumOfSmallOrScaledUpCosts) {
   // min 1.5e-5 x1 - 3e-6 x2 + 5.5e-6 x3 - 0.007 x4 - 7e-5 x5 (times k) with
   // 30000 x1 + 85000 x3 >= 205000: x3 = 1 and x1 = 4 beat x3 = 0 and x1 = 7
   auto smallCosts = [](int sense, double k) {
@@ -517,6 +519,7 @@ TEST(MipGlpk, RootReachesTheOptimumOfSmallOrScaledUpCosts) {
       {"small costs, min", smallCosts(1, 1), -0.0210075},
       {"small costs, max", smallCosts(-1, 1), 0.0210075},
       {"a thousandth of them", smallCosts(1, 1e-3), -2.10075e-5},
+      {"a millionth of them, max", smallCosts(-1, 1e-6), 2.10075e-8},
       {"scaled-up cost, min", scaledUp(1), 899999.9995},
       {"scaled-up cost, max", scaledUp(-1), -899999.9995},
   };
@@ -529,11 +532,26 @@ TEST(MipGlpk, RootReachesTheOptimumOfSmallOrScaledUpCosts) {
       if (q.status == 5) reported = q.best;
       return false;
     };
+    const double tol = 1e-9 * std::fabs(c.optimum);
     ASSERT_TRUE(brmip::solveMipGlpk(c.p, s, watch, 10000, 1000, g));
     ASSERT_EQ(g.status, 1);
     EXPECT_TRUE(holds(c.p, g.x));
-    EXPECT_NEAR(g.objective, c.optimum, 1e-9 * (1 + std::fabs(c.optimum)));
-    EXPECT_NEAR(reported, c.optimum, 1e-9 * (1 + std::fabs(c.optimum)));
+    EXPECT_NEAR(g.objective, c.optimum, tol);
+    EXPECT_NEAR(reported, c.optimum, tol);
+    for (bool hurdle : {false, true}) {
+      SCOPED_TRACE(hurdle ? "Cbc under a hurdle" : "Cbc");
+      brmip::MipSettings h;
+      h.hurdle = hurdle;
+      h.hurdleValue = c.optimum * (c.optimum * c.p.sense < 0 ? 0.5 : 2);
+      brmip::MipResult b;
+      reported = 0;
+      brmip::solveMipCbc(c.p, h, watch, b);
+      ASSERT_EQ(b.status, 1);
+      EXPECT_TRUE(holds(c.p, b.x));
+      EXPECT_NEAR(b.objective, c.optimum, tol);
+      EXPECT_NEAR(b.bound, c.optimum, tol);
+      EXPECT_NEAR(reported, c.optimum, tol);
+    }
   }
 }
 
