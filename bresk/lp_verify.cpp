@@ -202,15 +202,23 @@ std::vector<double> sign_kept(const LpArrays& a, const std::vector<double>& act,
   return kept;
 }
 
-// Column j's reduced cost c_j - a_j'y and the size of its terms.
+// Column j's reduced cost c_j - a_j'y and the size of its terms. The sum carries the
+// rounding of each addition along (Neumaier's compensated sum), so that its error stays that
+// of a few terms however long the column: a free column in all 262,143 rows of a model whose
+// prices are each 1/262143 summed plainly to 7e-12 instead of 0, past the rounding allowed a
+// reduced cost, and the optimum was taken again by the primal simplex, whose factorisation
+// of a basis with that column takes the square of its length.
 double reduced_cost(const LpArrays& a, int j, const double* y, double* mag) {
-  double d = a.cost[j];
+  double d = a.cost[j], carry = 0.0;
   *mag = std::fabs(a.cost[j]);
   for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-    d -= a.value[p] * y[a.rowidx[p]];
-    *mag += std::fabs(a.value[p] * y[a.rowidx[p]]);
+    const double t = -a.value[p] * y[a.rowidx[p]];
+    const double s = d + t;
+    carry += std::fabs(d) >= std::fabs(t) ? (d - s) + t : (t - s) + d;
+    d = s;
+    *mag += std::fabs(t);
   }
-  return d;
+  return d + carry;
 }
 }  // namespace
 

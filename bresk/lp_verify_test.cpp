@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -367,6 +368,37 @@ TEST(BreskLpVerify, AnOptimumItsPricesLeaveOpenIsTakenOn) {
     EXPECT_TRUE(lp_duals_hold(a, x, y, -1));
     const bool x2 = std::any_of(cols.begin(), cols.end(), [](const auto& c) { return c.first == 2; });
     EXPECT_EQ(x2, open);
+  }
+}
+
+// min M with M + X(i) = i for i = 1..n and the sum of the free X(i) at 0: M is the mean of
+// 1..n, each of its n prices 1/n. Summed plainly, M's reduced cost of 1 - n (1/n) came to
+// 7e-12 at n = 262,143, past what rounding is allowed, and the optimum was taken again by the
+// primal simplex, whose factorisation with M basic took the square of n (a hundred seconds).
+TEST(BreskLpVerify, ALongColumnsPricesSumToItsCost) {
+  for (int n : {262143, 1048575}) {
+    LpArrays a;
+    a.colstart = {0};
+    for (int i = 0; i < n; ++i) { a.rowidx.push_back(i); a.value.push_back(1); }
+    a.colstart.push_back(n);
+    for (int i = 0; i < n; ++i) {
+      a.rowidx.insert(a.rowidx.end(), {i, n});
+      a.value.insert(a.value.end(), {1, 1});
+      a.colstart.push_back(static_cast<int>(a.rowidx.size()));
+    }
+    a.collb.assign(n + 1, -DBL_MAX);
+    a.colub.assign(n + 1, DBL_MAX);
+    a.cost.assign(n + 1, 0.0);
+    a.cost[0] = 1;
+    for (int i = 1; i <= n; ++i) a.rowlb.push_back(i);
+    a.rowlb.push_back(0);
+    a.rowub = a.rowlb;
+    const double mean = (n + 1) / 2.0;
+    std::vector<double> x = {mean}, y(n, 1.0 / n);
+    for (int i = 1; i <= n; ++i) x.push_back(i - mean);
+    y.push_back(-1.0 / n);
+    EXPECT_TRUE(lp_duals_hold(a, x.data(), y.data(), 1)) << n;
+    EXPECT_TRUE(lp_open_columns(a, x.data(), y.data(), 1, mean).empty()) << n;
   }
 }
 
