@@ -99,8 +99,8 @@ void map_status(const ClpSimplex& s, const LpRun& run, bool feasible, int* statu
 }
 
 // True when Clp's verdict holds on the model's own arrays: an infeasible one by its dual
-// ray, an unbounded one by its ray and a point that meets the rows; other outcomes are
-// judged by the status mapping.
+// ray, an unbounded one by its ray and a point that meets the rows; a stop on errors is no
+// verdict; other outcomes are judged by the status mapping.
 bool verdict_holds(const ClpSimplex& s, const LpArrays& a, double sense) {
   if (s.status() == 1) {
     std::unique_ptr<double[]> ray(s.infeasibilityRay());
@@ -110,7 +110,7 @@ bool verdict_holds(const ClpSimplex& s, const LpArrays& a, double sense) {
     std::unique_ptr<double[]> ray(s.unboundedRay());
     return ray && lp_ray_keeps_rows(a, ray.get(), sense) && lp_point_feasible(a, s.primalColumnSolution());
   }
-  return true;
+  return s.status() != 4;
 }
 
 // Asks the question of feasibility alone from where the simplex stands: with no costs the
@@ -184,7 +184,7 @@ bool confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) {
       return verdict_holds(s, a, sense) && s.status() != 1;
     }
   }
-  return s.status() != 1 && s.status() != 2;
+  return s.status() != 1 && s.status() != 2 && s.status() != 4;
 }
 
 // True when the simplex's optimum holds on the model's own arrays: its point meets the rows

@@ -473,6 +473,35 @@ TEST(BreskLpVerify, ASimplexStoppedOnErrorsIsSolvedAgainUnscaled) {
   each_run("eight rows", s, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) { EXPECT_EQ(st, BR_INFEASIBLE); });
 }
 
+// x1 = 8 fixed three times over (0.065 x1 = 0.52, 80 x1 = 640, -5e-5 x1 = -0.0004, each to
+// its own rounding) beside razor rows that hold x0 at 0 (seed 10981, its fixed columns taken
+// out): without the presolve the dual simplex called it infeasible, and in confirming that
+// verdict stopped on errors, which was reported as a numerical error. A stop on errors is no
+// verdict: the presolved simplex settles the optimum.
+TEST(BreskLpVerify, AStopOnErrorsWhileConfirmingAVerdictIsNoVerdict) {
+  const std::string r45 = "0.006 x0 * neg 2000 x1 * + 0.0035 x2 * - ";
+  Spec s = spec(1, 3, "-0.035140000000000005 6 x0 * - 3000 x1 * +",
+                {{'L', "0.7200000000000002 7000000 x0 * - 0.09 x1 * -"},
+                 {'L', "0.003 x1 * 20 x2 * - 120.025 -"},
+                 {'G', r45 + "16000.021 -"},
+                 {'L', r45 + "16000.022 -"},
+                 {'E', "0.065 x1 * 0.52 -"},
+                 {'E', "80 x1 * 640 -"},
+                 {'E', "0.00039999999999999996 5e-05 x1 * -"}});
+  s.lb = {0, 0, -6};
+  s.ub = {11, 1e307, -1};
+  Spec max = s;
+  max.sense = -1;
+  max.obj = "0.035140000000000005 6 x0 * + 3000 x1 * -";
+  for (const auto& [name, sp, want] : {std::tuple<const char*, Spec, double>{"min", s, 23999.96486}, {"max", max, -23999.96486}})
+    each_run(name, sp, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      EXPECT_EQ(st, BR_OPTIMAL);
+      double z = 0;
+      BRgetInfo(f.m, 1251, &z);
+      EXPECT_NEAR(z, want, 1e-7);
+    });
+}
+
 // A simplex stopped by a limit or by the callback reports a feasible solution only at a
 // point that meets every row and bound; otherwise there is no solution.
 TEST(BreskLpVerify, StoppedSimplexReportsOnlyAPointThatMeetsTheRows) {
