@@ -993,6 +993,40 @@ TEST_F(MipTest, AnOptimumTheRoundedRelaxationBettersIsSearchedAgain) {
     });
 }
 
+// An integer column whose cost is tiny beside the largest (x3: 5e-5 beside 8e6) is moved to
+// its best value: GLPK's root took its reduced cost for none and left x3 at -3, its bound of
+// -5 the better (seed 10075). In no row, in a row that lets it go, and held a step short of
+// its bound by a row; with a continuous column and without one; either sense.
+TEST_F(MipTest, AnIntegerColumnOfATinyCostReachesItsBestValue) {
+  const std::string obj = "6e-06 x0 * 7000000 x1 * - 400 x2 * + 5e-05 x3 * + 0.009 x4 * - 3 x5 * + 8000000 x6 * +";
+  const std::string r1 = "100000 x0 * 75 x1 * + 100000 +";
+  struct Case {
+    const char* name;
+    const char* types;
+    std::vector<std::pair<char, std::string>> extra;
+    double x3;
+  };
+  const Case cases[] = {{"in no row", "IBIIBCI", {}, -5},
+                        {"in a loose row", "IBIIBCI", {{'L', "x3 x2 + 100 -"}}, -5},
+                        {"a step short", "IBIIBCI", {{'G', "x3 4 +"}}, -4},
+                        {"all integer", "IBIIBII", {{'G', "x3 4 +"}}, -4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model s;
+    s.n = 7;
+    s.types = c.types;
+    s.rows = {{'G', r1}, {'L', r1}};
+    s.rows.insert(s.rows.end(), c.extra.begin(), c.extra.end());
+    s.lb = {-6, 0, 0, -5, 0, 1, 0};
+    s.ub = {-1, 1, 1e30, -3, 1, 9, 1e30};
+    eachPresolveAndSense(m, s, obj, obj + " neg", [&](int sense) {
+      EXPECT_EQ(status(), 1);
+      EXPECT_NEAR(objective(), sense * (-6e-6 + 5e-5 * c.x3 - 0.009 + 3), 1e-12);
+      EXPECT_EQ(mipSolution(m, 7)[3], c.x3);
+    });
+  }
+}
+
 // Two rows over integer columns without a bound whose sides cross (6e-6 x0 - 0.003 x1 at
 // least 0.999994006 and at most -6e-6): GLPK's integer presolve pushed x0 and x1 up by a unit
 // after a unit for ever, with no callback to stop it, and the session hung. Infeasible, under

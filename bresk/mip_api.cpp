@@ -460,6 +460,45 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   return true;
 }
 
+// Whether an integer column of a tiny cost beside the largest (1e-9 of it at most), moved the
+// way its cost improves, to its bound or a whole step, with the continuous columns solved
+// again, gives a point that holds and betters y as continuousImproves asks: the engines scale
+// the costs to the largest and take a reduced cost under their tolerance for none (GLPK's root
+// left x4, of cost 5e-5 beside 8e6, at -3 where its bound of -5 is better, seed 10075). Each
+// such column moves on from where the one before left the point. y becomes the improved
+// point when it betters y.
+bool tinyCostStepImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
+  double cmax = 0;
+  for (int j = 0; j < p.ncols; j++) cmax = std::max(cmax, std::fabs(p.cost[j]));
+  std::vector<int> tiny;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j] && p.cost[j] != 0 && std::fabs(p.cost[j]) <= 1e-9 * cmax) tiny.push_back(j);
+  if (tiny.empty()) return false;
+  const bool whole = brmip::allInteger(p);
+  const ClpEngine* e = whole ? nullptr : clpEngine();
+  if (!whole && !e) return false;
+  std::vector<double> best = y;
+  double zbest = brmip::objectiveAt(p, best);
+  for (int j : tiny) {
+    const double dir = p.cost[j] * p.sense < 0 ? 1.0 : -1.0;   // the way the cost improves
+    const double bound = dir > 0 ? std::floor(p.colub[j] + 1e-9) : std::ceil(p.collb[j] - 1e-9);
+    const double from = std::round(best[j]);
+    for (double v : {bound, from + dir}) {
+      if (std::fabs(v) >= 1e15 || (v - from) * dir <= 0) continue;
+      std::vector<double> x = best;
+      x[j] = v;
+      if (!whole && !e->fixedLpPoint(p, x)) continue;
+      if (!brmip::integerPointHolds(p, x, 1e-9)) continue;
+      const double z = brmip::objectiveAt(p, x);
+      if (!((zbest - z) * p.sense > 0)) continue;
+      best = std::move(x);
+      zbest = z;
+      break;
+    }
+  }
+  return betters(p, s, best, y);
+}
+
 // Whether the relaxation has an improving ray that holds on its rows (a column whose cost
 // improves in a direction its bounds leave open first: without one there is none).
 bool relaxationHasRay(const brmip::LinearProblem& p) {
@@ -480,7 +519,8 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // without an optimum of its own that is as good and cannot be improved so, that point is
   // reported as a feasible one, with no bound.
   if (std::vector<double> y = r.x;
-      r.status == 1 && r.code == 0 && !y.empty() && (continuousImproves(p, s, y) || relaxationImproves(p, s, y))) {
+      r.status == 1 && r.code == 0 && !y.empty() &&
+      (continuousImproves(p, s, y) || relaxationImproves(p, s, y) || tinyCostStepImproves(p, s, y))) {
     brmip::MipSettings again = remaining(s, r.last);
     again.start = y;
     brmip::MipResult second;
