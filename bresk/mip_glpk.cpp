@@ -73,18 +73,21 @@ int boundType(double lo, double hi) {
 }
 
 // Sets GLPK's objective to the model's times a power of two that brings its largest cost, as
-// GLPK's simplex sees it (times the column's scale factor), to 1000; returns that factor. GLPK's
-// simplex divides the costs by a thousandth of the largest when that is over 1000, but below it
-// takes every reduced cost under 1e-7 for none: with costs of 1e-5 on columns of entries 3e4
+// GLPK's simplex sees it (times the column's scale factor), from under 1 to 1000; returns that
+// factor. GLPK's simplex divides the costs by a thousandth of the largest when that is over
+// 1000, but below it takes every reduced cost under 1e-7 for none: with costs of 1e-5 on columns of entries 3e4
 // and 8.5e4 (scaled to 5e-10 and 6e-11 beside the 0.007 of a column in no row) the root stopped
 // at x1 = 6.83, x3 = 0, a reduced cost of -4.4e-10 short of x3 = 1, x1 = 4, and the search
-// proved a false optimum (seed 9035). A factor of 1 leaves costs of 1000 or more as they are;
-// the objective constant is scaled along, so GLPK's values divided by the factor are the model's.
+// proved a false optimum (seed 9035). Costs whose largest is 1 or more are left as they are
+// (factor 1): there GLPK tells reduced costs apart to 1e-7 of the largest or finer, as Clp's
+// simplex does, and a changed scale only sends the search another way (the generalised
+// assignment model of the integer benchmark took 8% longer at 1000). The objective constant
+// is scaled along, so GLPK's values divided by the factor are the model's.
 double setCosts(glp_prob* g, const LinearProblem& p) {
   double most = 0;
   for (int j = 0; j < p.ncols; j++) most = std::max(most, std::fabs(p.cost[j]) * glp_get_sjj(g, j + 1));
   int e = 0;
-  if (most > 0 && most < 1000) {
+  if (most > 0 && most < 1) {
     e = static_cast<int>(std::floor(std::log2(1000 / most)));
     // (the constant stays finite)
     while (e > 0 && !(std::fabs(std::ldexp(p.objconst, e)) < 1e300)) e--;
