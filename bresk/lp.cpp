@@ -245,7 +245,7 @@ bool second_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double se
 }
 
 // Solves q again by the dual simplex (or the primal) with Clp's presolve, from the slack basis.
-void presolved_dual(ClpSimplex& q, bool primal = false) {
+void presolved_simplex(ClpSimplex& q, bool primal = false) {
   q.allSlackBasis(true);
   ClpSolve opt;
   opt.setPresolveType(ClpSolve::presolveOn);
@@ -263,7 +263,7 @@ void presolved_dual(ClpSimplex& q, bool primal = false) {
 bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double sense) {
   for (const bool primal : {false, true}) {
     auto q = std::make_unique<ClpSimplex>(*s);
-    presolved_dual(*q, primal);
+    presolved_simplex(*q, primal);
     if ((q->status() == 0 && optimum_holds(*q, a, sense)) || (q->status() == 1 && verdict_holds(*q, a, sense))) {
       s = std::move(q);
       return true;
@@ -438,7 +438,7 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   // sum to 0): such a direction is no ray. The second try is with Clp's presolve, from the
   // slack basis, which fixes the columns of such a row at 0 exactly.
   for (const bool presolve : {false, true}) {
-    if (presolve) presolved_dual(q);
+    if (presolve) presolved_simplex(q);
     else q.dual();
     if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
     std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);

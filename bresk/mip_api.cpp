@@ -399,6 +399,14 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   return e && e->fixedLpPoint(p, x) && brmip::integerPointHolds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
+// The relaxation's optimum into x, solved on its own with its open prices taken on; false when
+// there is none.
+bool relaxationOptimum(const ClpEngine& e, const brmip::LinearProblem& p, std::vector<double>& x) {
+  brmip::LinearProblem relaxed = p;
+  std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
+  return e.fixedLpPoint(relaxed, x);
+}
+
 // Over widely spread coefficients, whether the relaxation's optimum, solved on its own with its
 // open prices taken on, is an integer point that holds and betters y as continuousImproves
 // asks: the search's relaxations can stop short where that solve does not (a price of 5e-11 on
@@ -409,11 +417,8 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
 bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
   if (!wideSpread(p)) return false;
   const ClpEngine* e = clpEngine();
-  if (!e) return false;
-  brmip::LinearProblem relaxed = p;
-  std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
   std::vector<double> x;
-  if (!e->fixedLpPoint(relaxed, x)) return false;
+  if (!e || !relaxationOptimum(*e, p, x)) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && std::fabs(x[j] - std::round(x[j])) > 1e-9 * std::max(1.0, std::fabs(x[j]))) return false;
   return brmip::integerPointHolds(p, x, 1e-9) && betters(p, s, x, y);
@@ -431,11 +436,8 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
                                  const brmip::MipCallback& cb, brmip::MipResult& r) {
   if (r.status != 3 || r.code != 0 || !wideSpread(p, kDoubtSpread)) return false;
   const ClpEngine* e = clpEngine();
-  if (!e) return false;
-  brmip::LinearProblem relaxed = p;
-  std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
   std::vector<double> x;
-  if (!e->fixedLpPoint(relaxed, x) || !e->fixedLpPoint(p, x)) return false;
+  if (!e || !relaxationOptimum(*e, p, x) || !e->fixedLpPoint(p, x)) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) x[j] = std::round(x[j]);
   if (!brmip::integerPointHolds(p, x, 1e-9)) return false;

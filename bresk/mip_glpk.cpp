@@ -75,10 +75,10 @@ int boundType(double lo, double hi) {
 // Sets GLPK's objective to the model's times a power of two that brings its largest cost, as
 // GLPK's simplex sees it (times the column's scale factor), from under 1 to 1000; returns that
 // factor. GLPK's simplex divides the costs by a thousandth of the largest when that is over
-// 1000, but below it takes every reduced cost under 1e-7 for none: with costs of 1e-5 on columns of entries 3e4
-// and 8.5e4 (scaled to 5e-10 and 6e-11 beside the 0.007 of a column in no row) the root stopped
-// at x1 = 6.83, x3 = 0, a reduced cost of -4.4e-10 short of x3 = 1, x1 = 4, and the search
-// proved a false optimum (seed 9035). Costs whose largest is 1 or more are left as they are
+// 1000, but below it takes every reduced cost under 1e-7 for none: with costs of 1e-5 on
+// columns of entries 3e4 and 8.5e4 (scaled to 5e-10 and 6e-11 beside the 0.007 of a column in
+// no row) the root stopped at x1 = 6.83, x3 = 0, a reduced cost of -4.4e-10 short of x3 = 1,
+// x1 = 4, and the search proved a false optimum (seed 9035). Costs whose largest is 1 or more are left as they are
 // (factor 1): there GLPK tells reduced costs apart to 1e-7 of the largest or finer, as Clp's
 // simplex does, and a changed scale only sends the search another way (the generalised
 // assignment model of the integer benchmark took 8% longer at 1000). The objective constant
@@ -343,6 +343,9 @@ bool presolveEnds(const LinearProblem& p) {
   return true;
 }
 
+// True when g's simplex ends optimal.
+bool solvedOptimal(glp_prob* g, const glp_smcp& sm) { return glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT; }
+
 // The relaxation's optimum with its integer columns rounded to the nearest whole number, when
 // that point holds (to 1e-9 of each side) and betters the objective z; empty otherwise.
 // GLPK's presolve has ended a search "optimal" at 0.0016 where the relaxation's x1 = 2.85,
@@ -357,7 +360,7 @@ std::vector<double> roundingBetters(const LinearProblem& p, double z) {
   glp_scale_prob(g, GLP_SF_AUTO);
   setCosts(g, p);
   std::vector<double> x;
-  if (glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT) {
+  if (solvedOptimal(g, sm)) {
     x.resize(p.ncols);
     for (int j = 0; j < p.ncols; j++) {
       x[j] = glp_get_col_prim(g, j + 1);
@@ -368,9 +371,6 @@ std::vector<double> roundingBetters(const LinearProblem& p, double z) {
   if (x.empty() || !integerPointHolds(p, x, 1e-9)) return {};
   return (objectiveAt(p, x) - z) * p.sense < -1e-9 * (1.0 + std::fabs(z)) ? x : std::vector<double>{};
 }
-
-// True when g's simplex ends optimal.
-bool solvedOptimal(glp_prob* g, const glp_smcp& sm) { return glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT; }
 
 // Takes the root LP, solved optimal under GLPK's scaling, again on an unscaled copy from its
 // basis, and swaps g for the copy when that optimum is the better by more than 1e-7 of it: one
@@ -467,24 +467,18 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
   } else {
     st.costFactor = setCosts(g, p);
   }
-  if (io.presolve == GLP_ON && !presolveSafe) {
-    // without a solved root LP the search needs the presolve, which might not end: Cbc's turn
-    glp_error_hook(nullptr, nullptr);
-    st.io = nullptr;
-    st.rootMir = false;
-    r = MipResult();
-    st.prog.iterations = std::max<long long>(st.prog.iterations, st.doneIterations + glp_get_it_cnt(g));
-    glp_delete_prob(g);
-    return Outcome::handOver;
+  // without a solved root LP the search needs the presolve, which might not end: Cbc's turn
+  const bool search = io.presolve == GLP_OFF || presolveSafe;
+  if (search) {
+    if (io.presolve == GLP_ON) st.start.clear();
+    st.presolved = io.presolve == GLP_ON;
   }
-  if (io.presolve == GLP_ON) st.start.clear();
-  st.presolved = io.presolve == GLP_ON;
-  int ret = glp_intopt(g, &io);
+  const int ret = search ? glp_intopt(g, &io) : 0;
   glp_error_hook(nullptr, nullptr);
   st.io = nullptr;
   st.rootMir = false;
   r = MipResult();
-  bool settled = readAnswer(g, ret, st, r);
+  const bool settled = search && readAnswer(g, ret, st, r);
   st.prog.iterations = std::max<long long>(st.prog.iterations, st.doneIterations + glp_get_it_cnt(g));
   glp_delete_prob(g);
   return settled ? Outcome::settled : Outcome::handOver;
