@@ -241,6 +241,38 @@ bool unfaithful(Work& W, MasterRecord& L) {
   return false;
 }
 
+// The largest miss of a row of the loaded linear model at the library's point, as a share of
+// one plus the size of the row's terms and right-hand side (rounding leaves about 1e-16 of
+// that); infinity when the library has no point or no data.
+double lpmiss(MasterRecord& L) {
+  int32_t M = L.MODELHANDLE, nv = 0, nc = 0, d[6] = {0, 0, 0, 0, 0, 0}, sense = 1;
+  if (FBRGETDIMENSIONS_(M, nv, nc, d[0], d[1], d[2], d[3], d[4], d[5]) != 0 || nv <= 0) return HUGE_VAL;
+  double objconst = 0.0;
+  std::vector<double> x((size_t)nv + 1, 0.0), rhs((size_t)nc + 1, 0.0), val((size_t)std::max(d[0], 1), 0.0);
+  std::vector<char> ctype((size_t)nc + 1, 0);
+  std::vector<int32_t> cst((size_t)nv + 1, 0), ridx(val.size(), 0);
+  if (FBRGETPRIMALSOLUTION_(M, x.data()) != 0 ||
+      FBRGETLPDATA_(M, sense, objconst, nullptr, rhs.data(), ctype.data(), cst.data(), nullptr, val.data(),
+                    ridx.data(), nullptr, nullptr) != 0)
+    return HUGE_VAL;
+  std::vector<double> act((size_t)nc, 0.0), size((size_t)nc, 0.0);
+  for (int32_t j = 0; j < nv; ++j)
+    for (int32_t p = cst[(size_t)j]; p < cst[(size_t)j + 1]; ++p) {
+      const int32_t i = ridx[(size_t)p];
+      if (i < 0 || i >= nc) continue;
+      const double t = val[(size_t)p] * x[(size_t)j];
+      act[(size_t)i] += t;
+      size[(size_t)i] += std::fabs(t);
+    }
+  double worst = 0.0;
+  for (int32_t i = 0; i < nc; ++i) {
+    const double over = act[(size_t)i] - rhs[(size_t)i], type = ctype[(size_t)i];
+    const double miss = type == 'L' ? std::max(0.0, over) : type == 'G' ? std::max(0.0, -over) : std::fabs(over);
+    worst = std::max(worst, miss / (1.0 + size[(size_t)i] + std::fabs(rhs[(size_t)i])));
+  }
+  return worst;
+}
+
 // Runs step with SUBOUT at as, the messages and the log off (a nested quiet step); SUBOUT and
 // the rest as they were afterwards.
 template <class Step>
@@ -423,9 +455,22 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     // reduced; and an optimum there when the analysis solved a value from a row that cancels
     // (roundedfix, its fixing rows alone), as that rounding, carried on by the rows that take
     // the value in, can put it far from the model's own
-    const bool unsettled = L.MODSTAT == 3 || L.MODSTAT == 12, solved = L.MODSTAT == 1 || L.MODSTAT == 5 || L.MODSTAT == 8;
-    if (reduced && ((unsettled && (!anyinteger(W, L) || roundedfix(W, L, true, true))) || (solved && roundedfix(W, L, false)))) {
+    auto optimum = [&] { return L.MODSTAT == 1 || L.MODSTAT == 5 || L.MODSTAT == 8; };
+    if (reduced && (L.MODSTAT == 3 || L.MODSTAT == 12) && (!anyinteger(W, L) || roundedfix(W, L, true, true))) {
       wholemodel(W, L);
+      return outputs();
+    }
+    if (reduced && optimum() && roundedfix(W, L, false)) {
+      // The whole model's optimum stands, unless its point meets a row only through the
+      // simplex's tolerance where the reduced one's meets its rows to rounding: X4 = 4 missed
+      // by 4e-9 moved X1 of coefficient 0.005 in -0.005 * X1 + 4500000 * X4 = 18000000.005
+      // from -1 to -5, and the optimum through another row from -4.25e6 to -1.36e11.
+      const double own = lpmiss(L);
+      const int32_t subout = L.SUBOUT;
+      if (wholemodel(W, L) && optimum()) {
+        const double whole = lpmiss(L);
+        if (whole > 1e-12 && whole > 1000.0 * own) quietly(L, subout, [&] { solvequiet_(W, L, L.REDUCE); });
+      }
       return outputs();
     }
     int32_t item = 1251;
