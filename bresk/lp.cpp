@@ -381,6 +381,11 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
   if (open.empty()) return OpenOutcome::none;
   ClpSimplex q(s);
   for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j] + delta);
+  // The moved cost of a basic column reaches the nonbasic ones only through the prices: a
+  // free column of cost 0 in a row whose price is 4e-10 left that row's slack a reduced cost
+  // of 2e-7 in the scaled model, under Clp's own tolerance, and the optimum 0.0052 stood
+  // where 0.0073 is reached. The simplex here takes prices down to 1e-10.
+  q.setDualTolerance(1e-10);
   q.primal();
   if (q.status() == 2 && lp_point_feasible(a, s.primalColumnSolution())) {
     // a ray of the moved costs that lowers the model's own objective too, from a point that
