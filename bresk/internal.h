@@ -514,6 +514,13 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
 // (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when
 // that is positive). In Clp's module.
 std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double seconds);
+// Row prices that prove the rows and bounds contradictory (lp_farkas_holds), from the elastic
+// model: every row given a column each way at cost 1, the model's own columns at none, and the
+// least sum of those columns found by Clp. Its prices lie within [-1, 1] whatever the scale of
+// the rows (Clp's own rays of a model can reach 1e18, and their rounding break a row of large
+// terms). Empty when the least sum is none or its prices prove nothing, or none was found
+// within seconds (when that is positive). In Clp's module.
+std::vector<double> lp_elastic_certificate(const LpArrays& a, double seconds);
 // The columns in no row whose cost improves without a bound in that direction: with any
 // feasible point they make the model unbounded.
 std::vector<int> lp_runaway_columns(const LpArrays& a, double sense);

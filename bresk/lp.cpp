@@ -452,6 +452,42 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   return {};
 }
 
+std::vector<double> lp_elastic_certificate(const LpArrays& a, double seconds) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  if (nr == 0) return {};
+  // the model's columns at no cost, then for each row i a column of +1 and one of -1 in it
+  LpArrays e = a;
+  e.cost.assign(n, 0.0);
+  for (int i = 0; i < nr; ++i)
+    for (const double v : {1.0, -1.0}) {
+      e.rowidx.push_back(i);
+      e.value.push_back(v);
+      e.colstart.push_back(static_cast<int>(e.rowidx.size()));
+      e.collb.push_back(0.0);
+      e.colub.push_back(kInf);
+      e.cost.push_back(1.0);
+    }
+  // Unscaled first: the prices are of the elastic costs' size there, and the scaled model can
+  // stop where a row of large terms keeps a price of the wrong sign under its tolerance (3e-13
+  // on a row of 3e6 x6, which the certificate needs to be none); then scaled, then with Clp's
+  // presolve.
+  for (const int attempt : {0, 1, 2}) {
+    ClpSimplex q;
+    load_search(q, e, e.collb.data(), e.colub.data(), e.cost.data(), e.rowlb.data(), e.rowub.data(), seconds);
+    q.setDualTolerance(1e-10);
+    q.scaling(attempt == 0 ? 0 : 3);
+    if (attempt == 2) presolved_simplex(q);
+    else q.dual();
+    if (q.status() == 3 || q.status() == 5) return {};  // a limit ends it
+    if (q.status() != 0) continue;
+    // a least sum of none: the rows and bounds meet (within the simplex's tolerances)
+    if (!(q.objectiveValue() > 0.0)) return {};
+    std::vector<double> y(q.dualRowSolution(), q.dualRowSolution() + nr);
+    if (lp_farkas_holds(a, y.data())) return y;
+  }
+  return {};
+}
+
 namespace {
 // The linear solve by a method; second: the barrier asked after the simplex left no verdict.
 int solve_lp_by(BRmodel* m, int method, bool second) {
@@ -637,6 +673,14 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
     if (confirmed && proven && s->status() == 0 && !lp_point_feasible(la, s->primalColumnSolution(), 1e-6))
       proven = clean_optimum(*s, la, m->sense);
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
+    // Nor did Clp's own rays prove a verdict of infeasible (those of an equality fixing x5 at
+    // 5 and x2 = x5 above its bound of 3 went through a row of 3e6 x6 and missed it by its
+    // rounding): the elastic model's prices may, whatever verdict the simplex left.
+    if (!confirmed && !run.stop &&
+        !lp_elastic_certificate(la, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0).empty()) {
+      s->setProblemStatus(1);
+      confirmed = proven = true;
+    }
     if (merged) s = spread_twin_columns(*s, a, twins);
   }
   ClpEventHandler plain;

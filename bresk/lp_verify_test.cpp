@@ -948,3 +948,34 @@ TEST(BreskLpVerify, TheBarrierIsAskedWhenNoVerdictOfTheSimplexHolds) {
       EXPECT_NEAR(z, want, 1e-9);
     });
 }
+
+// Infeasible: x4 = 5 and x1 = x4 against x1 <= 3 (seed 12997). Clp's rays went through the
+// ranged pair on 500 x1 and the row of 3e6 x5 and missed that row by their rounding, under
+// every method and setting, and the model ended with message 172; the elastic model's prices
+// prove it. The same model with x4 = 3 holds. Maximised with the costs turned, the same.
+TEST(BreskLpVerify, AnInfeasibleVerdictNoRayProvesIsConfirmedByTheElasticModel) {
+  const std::string pair = "500 x1 * neg 0.005 x2 * - 0.09 x3 * - 0.0005 x5 * + ";
+  const std::string obj = "3e-06 x2 * neg 90000 x3 * - 9 x4 * - 0.00045 x5 * +";
+  for (const double fix : {5.0, 3.0}) {
+    Spec s = spec(1, 6, obj,
+                  {{'L', "2.5e-05 x2 * x4 - 3000000 x5 * - 8999999.98985 +"},
+                   {'G', pair + "1010.0285 +"},
+                   {'L', pair + "1000.0285 +"},
+                   {'L', "x2 x2 -"},
+                   {'G', "x4 x4 -"},
+                   {'E', "4e-06 x0 * 80000 x1 * - 160000.000004 +"},
+                   {'E', "0.007 x1 * 7500 x3 * - 0.014 -"},
+                   {'E', "2e-05 x3 * neg 0.55 x2 * + 3.3 -"},
+                   {'E', "x1 x4 -"},
+                   {'E', "x4 " + std::to_string(fix) + " -"}});
+    s.lb = {-1e307, 2, 0, 0, -1e307, 0};
+    s.ub = {1e307, 3, 1e307, 1e307, 1e307, 1e307};
+    Spec max = s;
+    max.sense = -1;
+    max.obj = obj + " neg";
+    for (const auto& [name, sp] : {std::pair<const char*, Spec>{"min", s}, {"max", max}})
+      each_run(std::string(name) + " x4 = " + std::to_string(fix), sp, {0, 2}, {0, 1, 2, 3}, [&](Fixture&, int st) {
+        EXPECT_EQ(st, fix > 3 ? BR_INFEASIBLE : BR_OPTIMAL);
+      });
+  }
+}

@@ -670,24 +670,51 @@ TEST_F(MipTest, AnInfeasibleVerdictIsSearchedAgainWithThePreprocessing) {
                        });
 }
 
-// Unbounded: x4, a free integer column at a cost of 1e-4, runs down without end, and its entry
-// of -1e6 only moves the third row away from its bound; the model holds at x = (0, 1, 1, 7, 0,
-// -5). Cbc's search called it infeasible, and its search for any point, with its preprocessing,
-// left a point that breaks the rows: the search for any point without it finds one that holds.
-// Maximised with the costs turned, the same.
+// Unbounded by a column nothing stops, whatever the searches said. First: x4, a free integer
+// column at a cost of 1e-4, runs down without end, and its entry of -1e6 only moves the third
+// row away from its bound; the model holds at x = (0, 1, 1, 7, 0, -5). Cbc's search called it
+// infeasible, and its search for any point, with its preprocessing, left a point that breaks
+// the rows: the search for any point without it finds one that holds. Second (seed 12301):
+// x2 gains 2e6 a step up without end, every row it meets falling with it; the model holds at
+// x = (0, 7, 3, 3, -5). Without its preprocessing Cbc ended it "infeasible or unbounded", its
+// boxed search for any point calling it infeasible; GLPK's search finds the point. Each
+// maximised with the costs turned, the same.
 TEST_F(MipTest, AColumnNothingStopsMakesAnyPointTheVerdict) {
-  Model s;
-  s.n = 6;
-  s.types = "IIIIIC";
-  s.rows = {{'G', "4000 x3 * 27999.9 -"},
-            {'L', "4000 x3 * 28000 -"},
-            {'G', "300 x0 * 5 x1 * + 1e-05 x2 * - 800 x3 * + 1000000 x4 * - 0.09 x5 * + 5604.54999 -"},
-            {'G', "0 x2 *"},
-            {'G', "x5 x5 - 3000 +"}};
-  s.lb = {0, 0, -1, 0, -1e30, -6};
-  s.ub = {1e30, 1, 2, 1e30, 1e30, -5};
-  eachPresolveAndSense(m, s, "900 x2 * neg 0.002 x3 * - 0.0001 x4 * +", "900 x2 * 0.002 x3 * + 0.0001 x4 * -",
-                       [&](int) { EXPECT_EQ(status(), 4); });
+  struct Case {
+    const char* name;
+    Model s;
+    std::string objMin;
+  };
+  Model stops;
+  stops.n = 6;
+  stops.types = "IIIIIC";
+  stops.rows = {{'G', "4000 x3 * 27999.9 -"},
+                {'L', "4000 x3 * 28000 -"},
+                {'G', "300 x0 * 5 x1 * + 1e-05 x2 * - 800 x3 * + 1000000 x4 * - 0.09 x5 * + 5604.54999 -"},
+                {'G', "0 x2 *"},
+                {'G', "x5 x5 - 3000 +"}};
+  stops.lb = {0, 0, -1, 0, -1e30, -6};
+  stops.ub = {1e30, 1, 2, 1e30, 1e30, -5};
+  const std::string r1 = "6e-06 x0 * neg 0.00065 x1 * + 350 x2 * - 0.0004 x3 * + 8.5e-06 x4 * - ";
+  const std::string r6 = "8000000 x0 * neg 0.005 x1 * - 0.008 x3 * + 0.3 x4 * + 1.511 +";
+  Model s12301;
+  s12301.n = 5;
+  s12301.types = "BIICI";
+  s12301.rows = {{'L', r1 + "1049.9942075 +"},
+                 {'L', r1 + "1049.9912075 +"},
+                 {'L', "0.003 x1 * neg 5e-05 x3 * + 30000 x4 * - 149999.97915 -"},
+                 {'L', "0.2 x2 * neg 0.00035 x3 * + 29.40105 -"},
+                 {'E', "x4 x4 -"},
+                 {'G', r6},
+                 {'L', r6},
+                 {'L', "0.04 x3 * neg 0.12 +"}};
+  s12301.lb = {0, 0, 0, 2, -8};
+  s12301.ub = {1, 1e30, 1e30, 7, -1};
+  for (const Case& c : {Case{"called infeasible", stops, "900 x2 * neg 0.002 x3 * - 0.0001 x4 * +"},
+                        Case{"infeasible or unbounded", s12301, "0.03 x1 * 2000000 x2 * - 0.3 x3 * -"}}) {
+    SCOPED_TRACE(c.name);
+    eachPresolveAndSense(m, c.s, c.objMin, c.objMin + " neg", [&](int) { EXPECT_EQ(status(), 4); });
+  }
 }
 
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the

@@ -592,13 +592,27 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
 
 // Settles a model left without a verdict that has a column nothing stops: any integer point
 // makes it unbounded, so a search for one (no objective, no hurdle) is all it needs; none
-// found proves it infeasible, and anything less leaves r as it was.
+// found proves it infeasible, and anything less leaves r as it was. Capped, the search takes
+// at most 1000 nodes and 10 seconds, its integer columns boxed within +-10000, and its verdict
+// of infeasible then proves nothing: over free integer columns the search can go on through
+// fractional nodes without end, and GLPK's simplex at such a node did not come back.
 void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
-                    brmip::MipResult& r) {
+                    brmip::MipResult& r, bool capped = false) {
   brmip::LinearProblem any = p;
   std::fill(any.cost.begin(), any.cost.end(), 0.0);
   brmip::MipSettings as = s;
   as.hurdle = false;
+  bool boxed = false;
+  if (capped) {
+    as.maxNodes = 1000;
+    as.seconds = s.seconds >= 0 ? std::min(s.seconds, 10.0) : 10.0;
+    constexpr double box = 10000;
+    for (int j = 0; j < any.ncols; j++) {
+      if (!any.integer[j]) continue;
+      if (any.collb[j] < -box) any.collb[j] = std::min(-box, any.colub[j]), boxed = true;
+      if (any.colub[j] > box) any.colub[j] = std::max(box, any.collb[j]), boxed = true;
+    }
+  }
   brmip::MipResult found;
   solveConfirmed(any, as, cb, found);
   addWork(r.last, found.last);
@@ -618,10 +632,29 @@ void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     r.x = std::move(found.x);
     r.objective = brmip::objectiveAt(p, r.x);
     r.bound = p.sense < 0 ? 1e30 : -1e30;
-  } else if (found.status == 3 && found.code == 0) {
+  } else if (found.status == 3 && found.code == 0 && !boxed) {
     r.status = 3;
     r.code = 0;
   }
+}
+
+// Settles, by the search for any point, a search that ended without a verdict or a point (Cbc's
+// "infeasible or unbounded", or nothing) where a column nothing stops or a ray of the
+// relaxation that keeps the rows is there, and a verdict of infeasible beside a column nothing
+// stops: the engines' relaxations are unbounded then, and their searches can call such a model
+// infeasible, or leave it open, where it has integer points (Cbc without its preprocessing
+// left a model held to x3 >= 3 by -350 x3 "infeasible or unbounded", its boxed search for any
+// point called infeasible, where GLPK's finds one). Any integer point, with the ray, makes the
+// model unbounded. The search is capped where only a ray of the relaxation calls for it. True
+// when the search ran; r is left as it was otherwise.
+bool settleOpenEnd(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
+                   brmip::MipResult& r) {
+  const bool open = (r.status == 12 || r.status == 6) && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL);
+  if (!open && !(r.status == 3 && r.code == 0)) return false;
+  const bool unstoppable = unstoppableColumn(p);
+  if (!unstoppable && !(open && openImprovingColumn(p) && (absorbedRay(p) || relaxationHasRay(p)))) return false;
+  searchAnyPoint(p, s, cb, r, !unstoppable);
+  return true;
 }
 
 }  // namespace
@@ -663,7 +696,8 @@ int solveMipLinear(BRmodel* m) {
     rs.hurdle = false;
     solveConfirmed(rest, rs, cb, r);
     relaxationRefutesInfeasible(rest, rs, cb, r);
-    if (r.status == 1 || r.status == 5) {
+    settleOpenEnd(rest, rs, cb, r);
+    if (r.status == 1 || r.status == 5 || (r.status == 4 && !r.x.empty())) {
       r.status = 4;
       r.code = 0;
       r.objective = brmip::objectiveAt(p, r.x);
@@ -672,18 +706,14 @@ int solveMipLinear(BRmodel* m) {
   } else {
     solveConfirmed(p, s, cb, r);
     relaxationRefutesInfeasible(p, s, cb, r);
-    // With a column nothing stops, the engines' relaxations are unbounded, and their searches
-    // can end without a verdict or call the model infeasible where it has integer points (a
-    // free integer column at a gain of 1e-4 in a row of 1e6): the search for any point decides.
-    if (((r.status == 12 && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL)) || (r.status == 3 && r.code == 0)) &&
-        unstoppableColumn(p))
-      searchAnyPoint(p, s, cb, r);
-    // An unbounded verdict stands only on a ray of the relaxation that keeps the rows: both
-    // engines called a model unbounded whose free x3 the term -6e-5 x3 of a row holds to
-    // -3.3e10 (an optimum of 8e14, seed 5753 with x3 integer). Without one it is no verdict,
-    // the point found, if any, a feasible one.
-    else if (r.status == 4 && r.code == 0 && !unstoppableColumn(p) && !(openImprovingColumn(p) && absorbedRay(p)) &&
-             !relaxationHasRay(p)) {
+    // With a column nothing stops, or a ray of the relaxation, the search for any point decides
+    // what the search left open (a free integer column at a gain of 1e-4 in a row of 1e6 was
+    // called infeasible). Otherwise an unbounded verdict stands only on a ray of the relaxation
+    // that keeps the rows: both engines called a model unbounded whose free x3 the term -6e-5 x3
+    // of a row holds to -3.3e10 (an optimum of 8e14, seed 5753 with x3 integer). Without one it
+    // is no verdict, the point found, if any, a feasible one.
+    if (!settleOpenEnd(p, s, cb, r) && r.status == 4 && r.code == 0 && !unstoppableColumn(p) &&
+        !(openImprovingColumn(p) && absorbedRay(p)) && !relaxationHasRay(p)) {
       r.status = r.x.empty() ? 12 : 5;
       r.bound = p.sense < 0 ? 1e30 : -1e30;
     }
