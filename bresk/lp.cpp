@@ -671,9 +671,10 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   map_status(*s, run, feasible, &r.status, &code);
   // the searches after the solve keep within what is left of its time limit
   const double left = tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0;
-  if (!confirmed && !quad && !lp_improving_ray(a, m->sense, left).empty()) {
-    // no verdict of the simplex held, but a direction lowers the objective without end:
-    // with any point of the model that is unboundedness, proven by the two
+  if (!confirmed && !quad && (!runaway.empty() || !lp_improving_ray(a, m->sense, left).empty())) {
+    // no verdict of the simplex held, but a direction lowers the objective without end (a
+    // runaway column, or the cone's ray): with any point of the model that is unboundedness,
+    // proven by the two
     std::vector<double> p = feasible ? r.x : any_point(a, left);
     if (p.empty()) {
       r.status = BR_UNKNOWN;
@@ -691,6 +692,13 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
     }
   } else if (!confirmed) {
     r.status = BR_UNKNOWN;
+  } else if (!runaway.empty() && (feasible || r.status == BR_UNBOUNDED) &&
+             (r.status == BR_OPTIMAL || r.status == BR_UNBOUNDED || r.status == BR_FEASIBLE)) {
+    // a column in no row whose cost improves without a bound runs on from any point of the
+    // rest, proven or not: the model is unbounded, however the rest's optimum fared (a point
+    // its prices did not prove was reported a feasible one, though the column was a ray)
+    r.status = BR_UNBOUNDED;
+    code = 0;
   } else if (openray && feasible && r.status == BR_OPTIMAL) {
     // the ray the open prices led to, from the point (see take_on_open_optimum)
     r.status = BR_UNBOUNDED;
@@ -714,10 +722,6 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   } else if (!proven && r.status == BR_OPTIMAL) {
     // a point no price proves optimal is a feasible point at best
     r.status = feasible ? BR_FEASIBLE : BR_UNKNOWN;
-  } else if (!runaway.empty() &&
-             (r.status == BR_OPTIMAL || r.status == BR_UNBOUNDED || r.status == BR_FEASIBLE)) {
-    r.status = BR_UNBOUNDED;
-    code = 0;
   }
   if (quad && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE || r.status == BR_UNKNOWN)) {
     // Clp's quadratic solver can stop "optimal" at a point pushed to its
