@@ -466,6 +466,38 @@ TEST(BreskLpVerify, AnOptimumThatMissesARowByMoreThanAMillionthIsCleanedUp) {
     each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-6));
 }
 
+// An optimum whose prices leave its objective further from the bound they prove than rounding
+// makes: min -3e6 x0 + ... (seed 13605), whose dual simplex without the presolve stopped at
+// x0 = 4.9e-11, past -8e6 x0 + 7e5 x1 - 55000 x2 >= -2045000 by 3.9e-4 (2e-10 of its terms,
+// within every tolerance) at a price of 0.375, and reported -0.01575 where the optimum is
+// -0.0156. Cleaned up, it is the optimum. Maximised with the costs turned, the same.
+TEST(BreskLpVerify, AnOptimumFurtherFromItsPricesBoundThanRoundingIsCleanedUp) {
+  const std::vector<std::pair<char, std::string>> rows = {
+      {'G', "0 x1 *"},
+      {'G', "0.003 x0 * neg 200000 x1 * - 0.0003 x2 * - 600000.0003 -"},
+      {'G', "8000000 x0 * neg 700000 x1 * + 55000 x2 * - 2045000 +"},
+      {'E', "1000 x2 * 5e-05 x1 * - 999.99985 +"}};
+  Spec lo = spec(1, 3, "3000000 x0 * neg 0.005 x1 * + 0.0006 x2 * +", rows);
+  lo.lb = {0, -4, -1e307};
+  lo.ub = {1e307, 1, 1e307};
+  Spec hi = lo;
+  hi.sense = -1;
+  hi.obj = "3000000 x0 * 0.005 x1 * - 0.0006 x2 * -";
+  for (const auto& [name, s, want] :
+       {std::tuple<const char*, Spec, double>{"min", lo, -0.0156}, {"max", hi, 0.0156}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-6));
+  // the gap itself, min 2 x0 over x0 >= 1 at a price of 2: none on the side, the price times
+  // the distance past it, and off the side (the price dropped) the cost times x0's distance
+  // from its bound of 0
+  Fixture f;
+  ASSERT_EQ(brtest::load(f.m, spec(1, 1, "2 x0 *", {{'G', "x0 1 -"}})), 0);
+  LpArrays a;
+  lp_arrays(f.m, a);
+  const double y = 2;
+  for (const auto& [x, gap] : {std::pair{1.0, 0.0}, {1 - 1e-6, 2e-6}, {1.5, 3.0}})
+    EXPECT_NEAR(bresk::lp_duality_gap(a, &x, &y, 1), gap, 1e-15) << x;
+}
+
 // Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"
 // on the scaled model and the model came out with a numerical error; unscaled, the dual
 // simplex settles it at once.
