@@ -491,6 +491,13 @@ bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense);
 // allows, and is zero where x is strictly inside its bounds, within a tolerance relative
 // to the terms that make it.
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense);
+// How far the prices y (those their rows' places do not allow set to none) leave the
+// objective at x from the bound they prove: the sum, over rows and columns, of each price
+// times the distance from its quantity to the side it rests on. A point that misses a row
+// by 2e-10 of its terms gains its price times that (3e6 x1 at 4.9e-11 past a row of 8e6 x1
+// moved an optimum of -0.0156 to -0.01575); a point short of a side its price rests on loses
+// as much. *rounding, when given, receives the part of it that rounding alone can make.
+double lp_duality_gap(const LpArrays& a, const double* x, const double* y, double sense, double* rounding = nullptr);
 // The prices y, with those their rows' places do not allow set to none, bound the objective
 // only as far as each column's reduced cost times the room it has to its bound on the side
 // that cost improves: a price within the tolerances of lp_duals_hold (5e-11) on a column

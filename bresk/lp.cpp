@@ -273,13 +273,22 @@ bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double
   return false;
 }
 
+// Whether the prices of the simplex's optimum bound the objective to within 1e-7 of it, past
+// what rounding makes (lp_duality_gap).
+bool gap_closed(ClpSimplex& s, const LpArrays& a, double sense) {
+  double rounding = 0.0;
+  const double gap = lp_duality_gap(a, s.primalColumnSolution(), s.dualRowSolution(), sense, &rounding);
+  return gap <= rounding + 1e-7 * (1.0 + std::fabs(s.objectiveValue()));
+}
+
 // An optimum whose point meets a row or bound only within the simplex's loosest allowance, more
 // than 1e-6 of its size off (the crossover after the barrier left -90000 x3 <= -630000 missed
 // by 1.5, and the 1.4e12 of x4 that rests on x3 gave an objective six times the optimum), is
 // solved again from its basis, unscaled and unperturbed with a feasibility tolerance of 1e-9,
 // by the primal simplex and then the dual one. True when an outcome then meets the rows within
-// 1e-6 with prices that hold; s is left as it was otherwise.
-bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
+// 1e-6 with prices that hold, and with gap also closes the gap between its objective and the
+// bound its prices prove (gap_closed); s is left as it was otherwise.
+bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense, bool gap = false) {
   ClpSimplex q(s);
   q.scaling(0);
   q.setPerturbation(100);
@@ -287,7 +296,8 @@ bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense) {
   for (const bool dual : {false, true}) {
     if (dual) q.dual();
     else q.primal();
-    if (q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense)) {
+    if (q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense) &&
+        (!gap || gap_closed(q, a, sense))) {
       s = q;
       return true;
     }
@@ -672,6 +682,12 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
     }
     if (confirmed && proven && s->status() == 0 && !lp_point_feasible(la, s->primalColumnSolution(), 1e-6))
       proven = clean_optimum(*s, la, m->sense);
+    // An optimum whose prices leave its objective further from the bound they prove than
+    // rounding makes gained by a row it misses, within the tolerances, at a price (or lost
+    // to a side it does not reach): cleaned up as above when that closes the gap, kept as it
+    // is otherwise, its point and prices holding as they did.
+    if (confirmed && proven && !openray && s->status() == 0 && !gap_closed(*s, la, m->sense))
+      clean_optimum(*s, la, m->sense, true);
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
     // Nor did Clp's own rays prove a verdict of infeasible (those of an equality fixing x5 at
     // 5 and x2 = x5 above its bound of 3 went through a row of 3e6 x6 and missed it by its
@@ -720,9 +736,10 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   map_status(*s, run, feasible, &r.status, &code);
   // the searches after the solve keep within what is left of its time limit
   const double left = tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0;
-  if (!confirmed && !quad && !lp_improving_ray(a, m->sense, left).empty()) {
-    // no verdict of the simplex held, but a direction lowers the objective without end:
-    // with any point of the model that is unboundedness, proven by the two
+  if (!confirmed && !quad && (!runaway.empty() || !lp_improving_ray(a, m->sense, left).empty())) {
+    // no verdict of the simplex held, but a direction lowers the objective without end (a
+    // runaway column, or the cone's ray): with any point of the model that is unboundedness,
+    // proven by the two
     std::vector<double> p = feasible ? r.x : any_point(a, left);
     if (p.empty()) {
       r.status = BR_UNKNOWN;
@@ -740,6 +757,13 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
     }
   } else if (!confirmed) {
     r.status = BR_UNKNOWN;
+  } else if (!runaway.empty() && (feasible || r.status == BR_UNBOUNDED) &&
+             (r.status == BR_OPTIMAL || r.status == BR_UNBOUNDED || r.status == BR_FEASIBLE)) {
+    // a column in no row whose cost improves without a bound runs on from any point of the
+    // rest, proven or not: the model is unbounded, however the rest's optimum fared (a point
+    // its prices did not prove was reported a feasible one, though the column was a ray)
+    r.status = BR_UNBOUNDED;
+    code = 0;
   } else if (openray && feasible && r.status == BR_OPTIMAL) {
     // the ray the open prices led to, from the point (see take_on_open_optimum)
     r.status = BR_UNBOUNDED;
@@ -763,10 +787,6 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   } else if (!proven && r.status == BR_OPTIMAL) {
     // a point no price proves optimal is a feasible point at best
     r.status = feasible ? BR_FEASIBLE : BR_UNKNOWN;
-  } else if (!runaway.empty() &&
-             (r.status == BR_OPTIMAL || r.status == BR_UNBOUNDED || r.status == BR_FEASIBLE)) {
-    r.status = BR_UNBOUNDED;
-    code = 0;
   }
   if (quad && (r.status == BR_OPTIMAL || r.status == BR_FEASIBLE || r.status == BR_UNKNOWN)) {
     // Clp's quadratic solver can stop "optimal" at a point pushed to its

@@ -267,6 +267,34 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
   return true;
 }
 
+double lp_duality_gap(const LpArrays& a, const double* x, const double* y, double sense, double* rounding) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  std::vector<double> act, amag;
+  row_activity(a, x, act, amag);
+  const std::vector<double> kept = sign_kept(a, act, amag, y, sense);
+  // each term is a price times the distance from its quantity to the side the price rests
+  // on: below a row's or bound's side it is objective gained by missing the side, beyond
+  // it objective lost to a side the point does not reach; rounding grants each its price
+  // times 1e-12 of the terms the quantity is made of
+  double gap = 0.0, round = 0.0;
+  const auto term = [&](double p, double v, double lo, double up, double mag) {
+    const double side = sense * p > 0 ? lo : up;
+    if (p == 0.0 || !finite(side)) return;
+    gap += std::fabs(p * (v - side));
+    round += std::fabs(p) * 1e-12 * (mag + std::fabs(side));
+  };
+  for (int i = 0; i < nr; ++i) term(kept[i], act[i], a.rowlb[i], a.rowub[i], amag[i]);
+  for (int j = 0; j < n; ++j) {
+    double mag;
+    const double d = reduced_cost(a, j, kept.data(), &mag);
+    // a reduced cost of rounding alone is a basic column's, whatever its distance to a bound
+    if (std::fabs(d) <= 1e-12 * (1.0 + mag)) continue;
+    term(d, x[j], a.collb[j], a.colub[j], std::fabs(x[j]));
+  }
+  if (rounding) *rounding = round;
+  return gap;
+}
+
 std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const double* x, const double* y, double sense,
                                                      double z) {
   const int n = static_cast<int>(a.collb.size());

@@ -117,7 +117,10 @@ TEST(BreskLpVerify, CertificatesHoldOnlyForTheirData) {
 }
 
 // A column in no row with an improving cost: the model is unbounded when the rest has a
-// feasible point and infeasible when it has none, whatever the presolve and the method.
+// feasible point and infeasible when it has none, whatever the presolve and the method, and
+// whether or not the rest's optimum is proven: x0 beside rows of 8.5e6 x4 and 0.3 x5 that
+// leave the rest's point unproven by its prices (the barrier's, and the dual simplex's
+// without the presolve) was reported a feasible point.
 TEST(BreskLpVerify, ColumnsInNoRowDecideWithTheRest) {
   struct Case {
     const char* name;
@@ -128,18 +131,26 @@ TEST(BreskLpVerify, ColumnsInNoRowDecideWithTheRest) {
   capped.ub = {4, 1e307, 1e307};
   Spec free_min = spec(1, 3, "x0 x1 +", {{'E', "2 x1 * 5 x2 * - 10 -"}});
   free_min.lb = {-1e307, 0, 0};
+  Spec unproven = spec(-1, 6, "10000 x0 * 0.004 x1 * + 550 x2 * - 8000000 x3 * + 0.0006 x4 * + 400 x5 * +",
+                       {{'L', "4e-05 x2 * neg 0.0001 x3 * - 8500000 x4 * - 0.3 x5 * + 16999999.37004 +"},
+                        {'G', "0.2 x1 * 40000 x3 * + 80001 +"},
+                        {'L', "0.2 x1 * 40000 x3 * + 80001 +"},
+                        {'G', "400 x1 * neg 90000 x3 * - 800000 x4 * - 1421000 +"}});
+  unproven.lb = {0, -5, 0, -4, 0, 1};
+  unproven.ub = {1e307, 0, 1e307, 6, 1e307, 3};
   const Case cases[] = {
       {"max", spec(-1, 3, "x0", {{'E', "2 x1 * 5 x2 * - 10 -"}}), BR_UNBOUNDED},
       {"min", spec(1, 3, "x0 neg", {{'E', "2 x1 * 5 x2 * - 10 -"}}), BR_UNBOUNDED},
       {"free below", free_min, BR_UNBOUNDED},
       {"rest infeasible", spec(-1, 3, "x0", {{'L', "x1 x2 + 1 +"}}), BR_INFEASIBLE},
       {"capped", capped, BR_OPTIMAL},
+      {"rest unproven", unproven, BR_UNBOUNDED},
   };
   for (const Case& c : cases) {
-    each_run(c.name, c.s, {0, 2}, {0, 1, 2}, [&](Fixture& f, int st) {
+    each_run(c.name, c.s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
       EXPECT_EQ(st, c.status);
-      std::vector<double> x(3);
-      if (c.status != BR_INFEASIBLE && BRgetPrimalSolution(f.m, x.data()) == 0) {
+      std::vector<double> x(c.s.nvars);
+      if (c.s.nvars == 3 && c.status != BR_INFEASIBLE && BRgetPrimalSolution(f.m, x.data()) == 0) {
         EXPECT_NEAR(2 * x[1] - 5 * x[2], 10, 1e-7);
       }
       if (c.status == BR_OPTIMAL) {
@@ -453,6 +464,38 @@ TEST(BreskLpVerify, AnOptimumThatMissesARowByMoreThanAMillionthIsCleanedUp) {
   for (const auto& [name, s, want] :
        {std::tuple<const char*, Spec, double>{"max", hi, 2323788.3}, {"min", lo, -2323788.3}})
     each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-6));
+}
+
+// An optimum whose prices leave its objective further from the bound they prove than rounding
+// makes: min -3e6 x0 + ... (seed 13605), whose dual simplex without the presolve stopped at
+// x0 = 4.9e-11, past -8e6 x0 + 7e5 x1 - 55000 x2 >= -2045000 by 3.9e-4 (2e-10 of its terms,
+// within every tolerance) at a price of 0.375, and reported -0.01575 where the optimum is
+// -0.0156. Cleaned up, it is the optimum. Maximised with the costs turned, the same.
+TEST(BreskLpVerify, AnOptimumFurtherFromItsPricesBoundThanRoundingIsCleanedUp) {
+  const std::vector<std::pair<char, std::string>> rows = {
+      {'G', "0 x1 *"},
+      {'G', "0.003 x0 * neg 200000 x1 * - 0.0003 x2 * - 600000.0003 -"},
+      {'G', "8000000 x0 * neg 700000 x1 * + 55000 x2 * - 2045000 +"},
+      {'E', "1000 x2 * 5e-05 x1 * - 999.99985 +"}};
+  Spec lo = spec(1, 3, "3000000 x0 * neg 0.005 x1 * + 0.0006 x2 * +", rows);
+  lo.lb = {0, -4, -1e307};
+  lo.ub = {1e307, 1, 1e307};
+  Spec hi = lo;
+  hi.sense = -1;
+  hi.obj = "3000000 x0 * 0.005 x1 * - 0.0006 x2 * -";
+  for (const auto& [name, s, want] :
+       {std::tuple<const char*, Spec, double>{"min", lo, -0.0156}, {"max", hi, 0.0156}})
+    each_run(name, s, {0, 2}, {0, 1, 2, 3}, optimum(want, 1e-6));
+  // the gap itself, min 2 x0 over x0 >= 1 at a price of 2: none on the side, the price times
+  // the distance past it, and off the side (the price dropped) the cost times x0's distance
+  // from its bound of 0
+  Fixture f;
+  ASSERT_EQ(brtest::load(f.m, spec(1, 1, "2 x0 *", {{'G', "x0 1 -"}})), 0);
+  LpArrays a;
+  lp_arrays(f.m, a);
+  const double y = 2;
+  for (const auto& [x, gap] : {std::pair{1.0, 0.0}, {1 - 1e-6, 2e-6}, {1.5, 3.0}})
+    EXPECT_NEAR(bresk::lp_duality_gap(a, &x, &y, 1), gap, 1e-15) << x;
 }
 
 // Infeasible (x3 = 5 with x3 at most -2). The crossover after the barrier stopped "on errors"
