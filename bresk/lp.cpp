@@ -257,19 +257,28 @@ void presolved_simplex(ClpSimplex& q, bool primal = false) {
 // bounded model of a free column at -1.75e8 unbounded, scaled or not, and the barrier's
 // crossover the same) is taken once more by the dual simplex with Clp's presolve, from the
 // slack basis, then by the primal simplex so (the dual called a model bounded at 8e14 through a
-// term of 6e-5 unbounded, along a direction that misses that row): an optimum whose point and
-// prices hold on the model's own arrays, or an infeasible verdict whose certificate holds,
-// replaces it. The run's limits go on.
+// term of 6e-5 unbounded, along a direction that misses that row), and then both again
+// unscaled: Clp's scaling of a row of 9e6 beside terms of 6e-5 and 0.00065, whose optimum
+// lies near 1e13, put those terms under its tolerances, and every scaled solve called the
+// bounded model unbounded along a direction that misses the row, where the unscaled one
+// reaches the optimum (or, on a model that is unbounded, a ray that keeps every row). An
+// optimum whose point and prices hold on the model's own arrays, or an infeasible or
+// unbounded verdict whose certificate holds, replaces it. The run's limits go on.
 bool presolved_opinion(std::unique_ptr<ClpSimplex>& s, const LpArrays& a, double sense) {
-  for (const bool primal : {false, true}) {
-    auto q = std::make_unique<ClpSimplex>(*s);
-    presolved_simplex(*q, primal);
-    if ((q->status() == 0 && optimum_holds(*q, a, sense)) || (q->status() == 1 && verdict_holds(*q, a, sense))) {
-      s = std::move(q);
-      return true;
+  const int scaled = s->scalingFlag();
+  for (const bool unscaled : {false, true})
+    for (const bool primal : {false, true}) {
+      if (unscaled && scaled == 0) return false;  // the model was unscaled to begin with
+      auto q = std::make_unique<ClpSimplex>(*s);
+      if (unscaled) q->scaling(0);
+      presolved_simplex(*q, primal);
+      if ((q->status() == 0 && optimum_holds(*q, a, sense)) ||
+          ((q->status() == 1 || q->status() == 2) && verdict_holds(*q, a, sense))) {
+        s = std::move(q);
+        return true;
+      }
+      if (q->status() == 3 || q->status() == 5) return false;  // a limit or an interrupt ends it
     }
-    if (q->status() == 3 || q->status() == 5) return false;  // a limit or an interrupt ends it
-  }
   return false;
 }
 

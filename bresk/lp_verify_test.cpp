@@ -1022,3 +1022,60 @@ TEST(BreskLpVerify, AnInfeasibleVerdictNoRayProvesIsConfirmedByTheElasticModel) 
       });
   }
 }
+
+// Values of 1e9 to 1e13 over coefficients from 4e-6 to 9e6 (seeds 13899, 14825 and 15308):
+// Clp's scaling put the small terms of the rows that hold the model under its tolerances,
+// and every scaled solve, with its presolve or without, called the two bounded models
+// unbounded along directions that miss those rows, and the unbounded one unbounded along a
+// ray that misses them too. No verdict held, and the model ended without one. Unscaled,
+// the dual simplex after Clp's presolve proves the optima and finds the ray of x5 and x6
+// that keeps every row. With the costs turned and the other sense, the same.
+TEST(BreskLpVerify, NoVerdictOfTheScaledSimplexIsTakenAgainUnscaled) {
+  Spec s13899 = spec(1, 7, "0.001 x0 * neg 4000 x1 * - 7 x2 * - 9e-06 x3 * - 9e-06 x5 * + 20000 x6 * +",
+                     {{'G', "70 x0 * neg 8e-05 x1 * - 70 x2 * + 0.0008 x3 * + 0.0008 x4 * + 0.0004 x5 * + 2 x6 * + 351.99664 +"},
+                      {'L', "70 x0 * neg 8e-05 x1 * - 70 x2 * + 0.0008 x3 * + 0.0008 x4 * + 0.0004 x5 * + 2 x6 * + 351.98664 +"},
+                      {'G', "0.007 x0 * 95 x1 * + 7e-05 x2 * - 10000 x4 * + 4e-06 x5 * + 0.0007 x6 * - 285.05651 -"},
+                      {'L', "0.007 x0 * 95 x1 * + 7e-05 x2 * - 10000 x4 * + 4e-06 x5 * + 0.0007 x6 * - 285.05651 -"},
+                      {'G', "0.8 x0 * 900000 x1 * - 0.001 x2 * - 5e-05 x3 * - 400000 x4 * - 8e-05 x5 * - 700000 x6 * - 2000023.6035 +"},
+                      {'L', "0.8 x0 * 900000 x1 * - 0.001 x2 * - 5e-05 x3 * - 400000 x4 * - 8e-05 x5 * - 700000 x6 * - 1999993.6035 +"},
+                      {'L', "7.5 x2 * neg 9.5e-05 x3 * + 0.00015 x4 * - 22.49981 +"},
+                      {'G', "10 x4 * 150000 x5 * - 0.0008 x6 * - 749999.9992 +"},
+                      {'G', "0.0004 x1 * neg 6000000 x3 * + 8 x6 * - 12000007.9988 -"},
+                      {'L', "0.0004 x1 * neg 6000000 x3 * + 8 x6 * - 12000007.9988 -"}});
+  s13899.lb = {0, -1e307, 0, 0, 0, 0, -1e307};
+  s13899.ub = {1e307, 1e307, 1e307, 1e307, 0, 1e307, 1e307};
+  Spec s14825 = spec(-1, 6, "10000 x0 * 750 x1 * - 55000 x2 * - 5e-05 x3 * + 9e-06 x4 * +",
+                     {{'G', "0.045 x0 * neg 200000 x1 * + 900000 x2 * - 8e-06 x3 * + 0.9 x4 * - 90000 x5 * + 5263001.080048 +"},
+                      {'G', "0.6 x2 * neg 0.3 x5 * - 1.8 +"},
+                      {'L', "0.6 x2 * neg 0.3 x5 * - 1.8 +"},
+                      {'G', "8000000 x0 * 4e-06 x1 * + 150000 x4 * + 32149999.999992 -"},
+                      {'L', "800 x1 * 60000 x5 * - 238400 -"},
+                      {'G', "800 x1 * 7000000 x2 * + 0.025 x3 * + 30000 x4 * - 4e-06 x5 * - 34968399.849016 -"},
+                      {'L', "800 x1 * 7000000 x2 * + 0.025 x3 * + 30000 x4 * - 4e-06 x5 * - 34968399.850016 -"}});
+  s14825.lb = {0, -1e307, 0, -6, -3, -4};
+  s14825.ub = {1e307, 1e307, 1e307, 1, 1, 1};
+  Spec s15308 = spec(-1, 7, "9e-06 x1 * 0.006 x2 * + 0.009 x3 * - 0.00065 x4 * - 2000 x5 * + 20 x6 * -",
+                     {{'L', "0 x0 *"},
+                      {'G', "600000 x1 * neg 5e-06 x2 * + 0.009 x4 * + 0.03599 -"},
+                      {'G', "700 x2 * 5000000 x3 * + 1000000 x4 * - 20998590 -"},
+                      {'L', "700 x2 * 5000000 x3 * + 1000000 x4 * - 20998600 -"},
+                      {'G', "3.5 x0 * neg 6000 x1 * - 90 x2 * - 0.2 x3 * + 3.5 x4 * + 4.5e-05 x5 * - 0.0006 x6 * + 167.50318 -"},
+                      {'G', "3000 x0 * 0.0005 x2 * + 9e-06 x3 * - 0.15 x4 * - 0.0075 x5 * + 14996.368955 -"}});
+  s15308.lb = {0, 0, -1e307, 0, -1, -4, 0};
+  s15308.ub = {1e307, 1e307, 1e307, 1e307, 11, 1e307, 1e307};
+  for (const auto& [name, s, want] : {std::tuple<const char*, Spec, double>{"seed 13899", s13899, -4.750797243e13},
+                                      {"seed 14825", s14825, 1.211325252e11},
+                                      {"seed 15308", s15308, HUGE_VAL}})
+    for (const bool turned : {false, true}) {
+      Spec t = s;
+      if (turned) {
+        t.sense = -t.sense;
+        t.obj += " neg";
+      }
+      const double z = turned ? -want : want;
+      each_run(std::string(name) + (turned ? " turned" : ""), t, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+        if (std::isinf(z)) EXPECT_EQ(st, BR_UNBOUNDED);
+        else optimum(z, 1e-9)(f, st);
+      });
+    }
+}
