@@ -289,6 +289,11 @@ void quietly(MasterRecord& L, int32_t as, Step step) {
   L.SUBOUT = subout;
 }
 
+// Solves the reduced model again, quietly, its outcome then in place of the whole model's.
+void reducedagain(Work& W, MasterRecord& L) {
+  quietly(L, L.SUBOUT, [&] { solvequiet_(W, L, L.REDUCE); });
+}
+
 // The analysis solves rows for their variables in floating point: over a wide range of
 // coefficients its rounding can leave the reduced model without a point where the model
 // itself has one (a value solved from a row that cancels, then met to the last digit by a
@@ -298,10 +303,9 @@ void quietly(MasterRecord& L, int32_t as, Step step) {
 // whole model's point, its own proof of infeasibility or its ray stands against the
 // reduced model's verdict.
 bool wholemodel(Work& W, MasterRecord& L) {
-  const int32_t subout = L.SUBOUT;
   quietly(L, 0, [&] { solvequiet_(W, L, L.REDUCE); });
   if (qtest(modelisfeasible_(L)) || L.MODSTAT == 3 || qtest(L.INTRPTD)) return true;
-  quietly(L, subout, [&] { solvequiet_(W, L, L.REDUCE); });
+  reducedagain(W, L);
   return false;
 }
 }  // namespace
@@ -466,10 +470,9 @@ int32_t solveit_(Work& W, MasterRecord& L) {
       // by 4e-9 moved X1 of coefficient 0.005 in -0.005 * X1 + 4500000 * X4 = 18000000.005
       // from -1 to -5, and the optimum through another row from -4.25e6 to -1.36e11.
       const double own = lpmiss(L);
-      const int32_t subout = L.SUBOUT;
       if (wholemodel(W, L) && optimum()) {
         const double whole = lpmiss(L);
-        if (whole > 1e-12 && whole > 1000.0 * own) quietly(L, subout, [&] { solvequiet_(W, L, L.REDUCE); });
+        if (whole > 1e-12 && whole > 1000.0 * own) reducedagain(W, L);
       }
       return outputs();
     }
