@@ -848,15 +848,31 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
 
 // Clp can end on a failed check of its own (its primal simplex after its presolve, on a model
 // of coefficients from 7e-6 to 5e6): the model is solved again the next way of the list, the
-// dual simplex, the primal, the barrier; the solve fails only when every way does.
+// dual simplex, the primal, the barrier; the solve fails only when every way does. A linear
+// solve that ends without a verdict that holds, within its limits, goes on the same way: the
+// primal simplex and the barrier, with or without Clp's presolve, left a model of one point
+// that its rows meet only to their rounding (7000000 x6 beside -0.0001 x4, seed 16967)
+// unbounded or infeasible along directions that miss a row, where the dual simplex from the
+// free columns' start reaches the optimum. Each way's outcome is checked as every outcome is.
 int clp_solve_lp(BRmodel* m, int method) {
+  const bool quad = m->obj.kind == ROW_QUADRATIC && m->obj.quad_end > m->obj.quad_begin;
   int rc = 0;
+  bool answered = false;
   int tried[4], ntried = 0;
   for (const int way : {method, 2, 1, 3}) {
     if (std::find(tried, tried + ntried, way) != tried + ntried) continue;
     tried[ntried++] = way;
-    if (survive_abort([&] { rc = solve_lp_by(m, way, false); })) return rc;
+    // the barrier is asked after the first way's simplex by that way itself (solve_lp_by)
+    if (answered && way == 3 && method != 3) continue;
+    if (!survive_abort([&] { rc = solve_lp_by(m, way, answered); })) continue;
+    answered = true;
+    const double tlim = time_limit(m);
+    if (quad || rc != 0 || m->res.status != BR_UNKNOWN || (tlim > 0 && elapsed(m) >= tlim)) return rc;
+    delete m->clp;  // the kept basis of a way without a verdict
+    m->clp = nullptr;
+    m->clp_pos.clear();
   }
+  if (answered) return rc;
   Result& r = m->res;
   r = Result();
   r.status = r.solstatus = BR_UNKNOWN;

@@ -1079,3 +1079,31 @@ TEST(BreskLpVerify, NoVerdictOfTheScaledSimplexIsTakenAgainUnscaled) {
       });
     }
 }
+
+// A model of one point, x0 = 3, x1 = 0, x2 = 3, x3 = -5, x4 = -3, x5 = 4, where r6 meets it
+// only to the rounding of 7000000 x5 beside -0.0001 x3 (seed 16967, with the costs turned
+// too). The primal simplex and the barrier, with Clp's presolve and without, called it
+// unbounded or infeasible along directions that miss a row, and the model ended with message
+// 172; the dual simplex reaches the optimum, which every method now does. The rounding leaves
+// x3 free to 1.5e-5 off, 600000 x3 in the objective then 9 off.
+TEST(BreskLpVerify, NoVerdictOfOneWayIsTakenTheOtherWays) {
+  Spec s = spec(-1, 6, "3000 x2 * 600000 x3 * + 700000 x4 * - 0.00065 x5 * -",
+                {{'L', "3e-05 x0 * 0.0009 x1 * + 0.002 x2 * - 400000 x3 * - 4 x4 * + 0.015 x5 * + 1999989.05409 -"},
+                 {'E', "20 x2 * 9e-06 x5 * - 59.999964 -"},
+                 {'E', "0.003 x5 * neg 0.0003 x4 * - 0.0111 +"},
+                 {'E', "0.02 x4 * neg 7 x0 * + 21.06 -"},
+                 {'E', "x0 3 -"},
+                 {'G', "x5 x5 -"},
+                 {'G', "1000 x0 * neg 6e-06 x2 * - 0.0001 x3 * - 9 x4 * - 7000000 x5 * + 27997027.000482 -"},
+                 {'E', "200 x1 * neg 100 x2 * + 4 x3 * + 8e-06 x4 * + 0.0003 x5 * + 280.001176 -"}});
+  s.lb = {-2, 0, -1e307, -1e307, -8, 0};
+  s.ub = {6, 1e307, 1e307, 1e307, 0, 1e307};
+  for (const bool turned : {false, true}) {
+    Spec t = s;
+    if (turned) {
+      t.sense = 1;
+      t.obj += " neg";
+    }
+    each_run(turned ? "turned" : "max", t, {0, 2}, {0, 1, 2, 3}, optimum(turned ? 891000.0026 : -891000.0026, 2e-5));
+  }
+}
