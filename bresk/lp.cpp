@@ -427,6 +427,45 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
   return OpenOutcome::better;
 }
 
+namespace {
+// Holds at 0 in the cone (lo and up its columns' sides there) every column that a row with
+// both sides finite leaves alone among the columns still open: such a row keeps its activity
+// at 0 along any ray, so that column cannot move either, and the columns it leaves alone in
+// turn. The cone's simplex takes a row of one open column met to its tolerance: 4.4e-9 x2
+// beside x7, held by its bounds, in -0.0045 x2 + 7000000 x7 = c passed there, and through
+// 8000000 x2 beside -0.7 x4 in another equality carried a direction that is no ray, where
+// the model's own ray moves x5 1.3e7 times as fast as the column it serves (seed 17381).
+void cone_held_columns(const LpArrays& a, std::vector<double>& lo, std::vector<double>& up) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  // each two-sided row's count of open columns, and the sum of their indices (the one left)
+  std::vector<int> open(nr, 0);
+  std::vector<long long> which(nr, 0);
+  const auto twosided = [&](int i) { return !is_inf(a.rowlb[i]) && !is_inf(a.rowub[i]); };
+  for (int j = 0; j < n; ++j) {
+    if (lo[j] == up[j]) continue;
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p)
+      if (a.value[p] != 0.0 && twosided(a.rowidx[p])) ++open[a.rowidx[p]], which[a.rowidx[p]] += j;
+  }
+  std::vector<int> todo;
+  for (int i = 0; i < nr; ++i)
+    if (open[i] == 1) todo.push_back(i);
+  while (!todo.empty()) {
+    const int i = todo.back();
+    todo.pop_back();
+    if (open[i] != 1) continue;
+    const int j = static_cast<int>(which[i]);
+    lo[j] = up[j] = 0.0;
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const int k = a.rowidx[p];
+      if (a.value[p] == 0.0 || !twosided(k)) continue;
+      --open[k];
+      which[k] -= j;
+      if (open[k] == 1) todo.push_back(k);
+    }
+  }
+}
+}  // namespace
+
 // The model's cone: each column within [-1, 1] and held at 0 on the side of a finite bound,
 // each row's activity held at 0 on the side of a finite bound, the costs of the columns left
 // free scaled to a largest of 1, so that a cost of 7e-6 beside coefficients of 1e7 is no
@@ -454,6 +493,7 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
     rlo[i] = is_inf(a.rowlb[i]) ? -COIN_DBL_MAX : 0.0;
     rup[i] = is_inf(a.rowub[i]) ? COIN_DBL_MAX : 0.0;
   }
+  cone_held_columns(a, lo, up);
   ClpSimplex q;
   load_search(q, a, lo.data(), up.data(), cost.data(), rlo.data(), rup.data(), seconds);
   q.setDualTolerance(1e-10);

@@ -1107,3 +1107,43 @@ TEST(BreskLpVerify, NoVerdictOfOneWayIsTakenTheOtherWays) {
     each_run(turned ? "turned" : "max", t, {0, 2}, {0, 1, 2, 3}, optimum(turned ? 891000.0026 : -891000.0026, 2e-5));
   }
 }
+
+// Unbounded along a ray of three columns, none of which balances a row alone (seed 17381): x5
+// rises at a gain of 70 with x4 falling 1.27e7 times as fast and x0 rising 3.39 times as
+// fast, which keep r0 and the pair r5, r6 at once. The cone's simplex found instead x5 = 1
+// with x1 at 4.4e-9, taken up by x3 through r2 and met to its tolerance in r3 beside x6, held
+// by its bounds: that direction misses r3, and every method ended with message 172. With x5
+// capped at 10 the optimum is -2503298.0744, reached to 1e-6 (x4 = -9e8 there, and 750000 x4
+// in r8 leaves the simplex's point that much room); each maximised and, with the costs
+// turned, minimised.
+TEST(BreskLpVerify, ARayOfColumnsThatBalanceRowsTogetherIsFound) {
+  const std::string r56 = "750000 x0 * 0.003 x1 * + 0.6 x2 * + 0.0095 x3 * + 0.2 x4 * + 7e-05 x5 * + 60 x6 * + ";
+  Spec s = spec(-1, 7, "0.008 x0 * 500 x1 * - 1e-05 x3 * - 70 x5 * + 500000 x6 * -",
+                {{'E', "90000 x0 * neg 7000 x2 * - 6000000 x3 * - 0.0004 x4 * - 300000 x5 * + 9000 x6 * + 18240999.9988 +"},
+                 {'L', "0 x3 *"},
+                 {'E', "0.7 x3 * neg 8000000 x1 * + 63999997.9 -"},
+                 {'E', "0.0045 x1 * neg 7000000 x6 * + 34999999.964 -"},
+                 {'E', "100 x6 * 600000 x2 * - 1200500 -"},
+                 {'G', r56 + "295.25243 -"},
+                 {'L', r56 + "298.26243 -"},
+                 {'L', "0.7 x0 * 3000000 x1 * + 2000000 x2 * - 0.009 x3 * + 4.5 x4 * + 0.1 x5 * - 0.006 x6 * - 27999986.597 -"},
+                 {'L', "0.001 x2 * neg 0.3 x3 * - 750000 x4 * + 5e-05 x5 * - 0.2 x6 * - 2250001.89795 +"}});
+  s.lb = {0, 0, -6, 0, -1e307, -1e307, 1};
+  s.ub = {1e307, 1e307, -1, 1e307, 1e307, 1e307, 9};
+  Spec capped = s;
+  capped.ub[5] = 10;
+  for (const auto& [name, sp, want] : {std::tuple<const char*, Spec, double>{"seed 17381", s, HUGE_VAL},
+                                       {"x5 capped", capped, -2503298.0744}})
+    for (const bool turned : {false, true}) {
+      Spec t = sp;
+      if (turned) {
+        t.sense = 1;
+        t.obj += " neg";
+      }
+      const double z = turned ? -want : want;
+      each_run(std::string(name) + (turned ? " turned" : ""), t, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+        if (std::isinf(z)) EXPECT_EQ(st, BR_UNBOUNDED);
+        else optimum(z, 1e-6)(f, st);
+      });
+    }
+}
