@@ -731,6 +731,12 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
     }
     if (confirmed && proven && s->status() == 0 && !lp_point_feasible(la, s->primalColumnSolution(), 1e-6))
       proven = clean_optimum(*s, la, m->sense);
+    // One within that millionth but more than 1e-9 of its size off is cleaned up the same way,
+    // and kept as it is when that fails: x0 = 7.0000008 met x0 = 7 within it, and 60000 x0
+    // beside 0.095 x1 in another equality made that x1 = 1.5 and an optimum of -1274306 where
+    // the model's is -849306.5 (seed 18883 unreduced, under the dual simplex and the barrier).
+    else if (confirmed && proven && s->status() == 0 && !lp_point_feasible(la, s->primalColumnSolution(), 1e-9))
+      clean_optimum(*s, la, m->sense);
     // An optimum whose prices leave its objective further from the bound they prove than
     // rounding makes gained by a row it misses, within the tolerances, at a price (or lost
     // to a side it does not reach): cleaned up as above when that closes the gap, kept as it

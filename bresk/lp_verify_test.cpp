@@ -1147,3 +1147,33 @@ TEST(BreskLpVerify, ARayOfColumnsThatBalanceRowsTogetherIsFound) {
       });
     }
 }
+
+// One point (seed 18883): r2 fixes x0 = 7, r1 then x5 = -2 and r0 x6 = -1, r7 x1 = 1 through
+// 0.095 x1 beside 60000 x0, r8 x3 = 1, and the pair r3, r4 holds x2 to 0 at a cost of 900000,
+// for -849306.4954. The dual simplex and the barrier stopped with x0 = 7.0000008, 1.1e-7 off
+// r2 (within the millionth an optimum's point is held to), which 60000 x0 in r7 turned into
+// x1 = 1.5 and the optimum -1274306. Met to 1e-9, as the clean-up meets it, the rows leave x1
+// 1.2e-6 of room through r7's rounding; maximised with the costs turned, the same.
+TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
+  const std::string r34 = "1.5e-05 x0 * 0.0025 x1 * - 1.5e-06 x2 * + 95000 x5 * + 60000 x6 * + ";
+  Spec s = spec(1, 7, "0.0006 x0 * 850000 x1 * - 900000 x2 * + 0.0004 x3 * + 0.5 x4 * + 4 x5 * + 700 x6 * -",
+                {{'E', "5e-05 x6 * 0.9 x5 * - 1.79995 -"},
+                 {'E', "800000 x5 * neg 90 x0 * - 1599370 -"},
+                 {'E', "x0 7 -"},
+                 {'G', r34 + "250100.0023935 +"},
+                 {'L', r34 + "250000.0023935 +"},
+                 {'G', "x3 x3 -"},
+                 {'E', "0.07 x3 * neg 10000 x4 * - 600000 x5 * + 8500000 x6 * - 7269999.93 -"},
+                 {'E', "60000 x0 * neg 0.095 x1 * + 419999.905 +"},
+                 {'E', "0.1 x1 * 0.05 x3 * + 0.15 -"}});
+  s.lb = {0, 0, 0, 0, 3, -1e307, -6};
+  s.ub = {1e307, 1e307, 1e307, 1e307, 3, 1e307, 6};
+  for (const bool turned : {false, true}) {
+    Spec t = s;
+    if (turned) {
+      t.sense = -1;
+      t.obj += " neg";
+    }
+    each_run(turned ? "turned" : "min", t, {0, 2}, {0, 1, 2, 3}, optimum(turned ? 849306.4954 : -849306.4954, 2e-6));
+  }
+}
