@@ -169,7 +169,9 @@ bool fixedonlyrow(const Work& W, const MasterRecord& L, int32_t K, int32_t vpos)
 // constant, which the row balances, counts as their sum. With carried, also such a row that
 // the fixed values' own errors, carried by its coefficients, leave more than 1e-9 unmet (X6 = 7
 // from -0.008 * X6 - 40 * X3 = 119.944 carries 7e-12, which 600 * X6 in 3e-05 * X2 - 600 * X6
-// = -4200 turns into 4e-9, and the binary X2 there into 1.4e-4).
+// = -4200 turns into 4e-9, and the binary X2 there into 1.4e-4), or a row that keeps variables
+// whose right-hand side they move by more than 1e-9; a value's error then counts what its row
+// misses by at the value, the root finder's stop, as well as the rounding.
 bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = false) {
   const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L), vpos = varposlist_(L);
   if (F <= 0 || rmap <= 0 || vmap <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0)
@@ -193,29 +195,45 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = 
     size += std::fabs(sum);
     return true;
   };
-  // each fixed variable's error from the rounding of its row's terms, by its position
+  // each fixed variable's error, by its position: the rounding of its row's terms, or (with
+  // carried) what its row misses by at the value, when more (the root finder stops within
+  // 1e-14 of a row's zero: X5 = -1.99999999999964 from 8e-05 * X5 = -0.00016)
   std::vector<double> err(carried ? (size_t)F + 1 : 0, 0.0);
   std::vector<char> fixing(carried ? (size_t)L.NROWS + 1 : 0, 0);
   for (int32_t k = 1; k <= F; ++k) {
     const int32_t K = IGET_(W, L.START[rmap], k), v = IGET_(W, L.START[vmap], k);
     if (!terms(K, v) || own <= 0.0) continue;
-    if (2.3e-16 * size > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
+    double miss = 2.3e-16 * size;
+    if (carried) {
+      double f = 0.0, hint = 0.0;
+      int32_t st = 0;
+      gcomp2_(W, L, K, f, st, hint);
+      if (st == 0 && std::isfinite(f)) miss = std::max(miss, std::fabs(f));
+    }
+    if (miss > 1e-9 * own * std::max(1.0, std::fabs(x))) return true;
     if (!carried) continue;
     const int32_t at = IGET_(W, L.START[vpos], v);
-    if (at >= 1 && at <= F) err[(size_t)at] = 2.3e-16 * size / own;
+    if (at >= 1 && at <= F) err[(size_t)at] = miss / own;
     if (K >= 1 && K <= L.NROWS) fixing[(size_t)K] = 1;
   }
   // a row left with fixed variables only: its own terms' rounding (with fixedrows), or, when no
   // variable was solved from it, the fixed values' errors carried by its coefficients (with
-  // carried), leave more than 1e-9 of it unmet
+  // carried), leave more than 1e-9 of it unmet; with carried, also a row that keeps variables
+  // of the reduced model, whose right-hand side those errors move by more than 1e-9 (X5 off by
+  // 3.6e-13, through 70000 * X5 beside -0.01 * X1 - 0.55 * X3, moved it by 2.5e-8, and no
+  // integer X1 and X3 met it then)
   for (int32_t K = 1; (fixedrows || carried) && K <= L.NROWS; ++K) {
-    if (K == L.OBJROW || !fixedonlyrow(W, L, K, vpos) || !terms(K, 0)) continue;
-    if (fixedrows && 2.3e-16 * size > 1e-9) return true;
+    if (K == L.OBJROW) continue;
+    const bool fixedonly = fixedonlyrow(W, L, K, vpos);
+    if (!(fixedonly || carried) || !terms(K, 0)) continue;
+    if (fixedonly && fixedrows && 2.3e-16 * size > 1e-9) return true;
     if (!carried || fixing[(size_t)K]) continue;
     const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
     double moved = 0.0;
-    for (int32_t e = a; e < b; ++e)
-      moved += std::fabs(grad.deriv[(size_t)(e - a)]) * err[(size_t)IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e))];
+    for (int32_t e = a; e < b; ++e) {
+      const int32_t at = IGET_(W, L.START[vpos], IGET_(W, L.START[L.ROWVAR], e));
+      if (at >= 1 && at <= F) moved += std::fabs(grad.deriv[(size_t)(e - a)]) * err[(size_t)at];
+    }
     if (moved > 1e-9) return true;
   }
   return false;
