@@ -69,6 +69,24 @@ auto optimum(double want, double rel) {
   };
 }
 
+// Solves s, and s in the other sense with its costs turned, as each_run does under every
+// presolve setting and method: unbounded where want is infinite, else the optimum want (turned
+// with the costs) to a relative rel.
+void each_sense(const std::string& name, const Spec& s, double want, double rel) {
+  for (const bool turned : {false, true}) {
+    Spec t = s;
+    if (turned) {
+      t.sense = -t.sense;
+      t.obj += " neg";
+    }
+    const double z = turned ? -want : want;
+    each_run(name + (turned ? " turned" : ""), t, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
+      if (std::isinf(z)) EXPECT_EQ(st, BR_UNBOUNDED);
+      else optimum(z, rel)(f, st);
+    });
+  }
+}
+
 // A ray proves what it claims only against the data it is checked with, in either sign.
 TEST(BreskLpVerify, CertificatesHoldOnlyForTheirData) {
   Fixture f;
@@ -1066,18 +1084,7 @@ TEST(BreskLpVerify, NoVerdictOfTheScaledSimplexIsTakenAgainUnscaled) {
   for (const auto& [name, s, want] : {std::tuple<const char*, Spec, double>{"seed 13899", s13899, -4.750797243e13},
                                       {"seed 14825", s14825, 1.211325252e11},
                                       {"seed 15308", s15308, HUGE_VAL}})
-    for (const bool turned : {false, true}) {
-      Spec t = s;
-      if (turned) {
-        t.sense = -t.sense;
-        t.obj += " neg";
-      }
-      const double z = turned ? -want : want;
-      each_run(std::string(name) + (turned ? " turned" : ""), t, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
-        if (std::isinf(z)) EXPECT_EQ(st, BR_UNBOUNDED);
-        else optimum(z, 1e-9)(f, st);
-      });
-    }
+    each_sense(name, s, want, 1e-9);
 }
 
 // A model of one point, x0 = 3, x1 = 0, x2 = 3, x3 = -5, x4 = -3, x5 = 4, where r6 meets it
@@ -1098,14 +1105,7 @@ TEST(BreskLpVerify, NoVerdictOfOneWayIsTakenTheOtherWays) {
                  {'E', "200 x1 * neg 100 x2 * + 4 x3 * + 8e-06 x4 * + 0.0003 x5 * + 280.001176 -"}});
   s.lb = {-2, 0, -1e307, -1e307, -8, 0};
   s.ub = {6, 1e307, 1e307, 1e307, 0, 1e307};
-  for (const bool turned : {false, true}) {
-    Spec t = s;
-    if (turned) {
-      t.sense = 1;
-      t.obj += " neg";
-    }
-    each_run(turned ? "turned" : "max", t, {0, 2}, {0, 1, 2, 3}, optimum(turned ? 891000.0026 : -891000.0026, 2e-5));
-  }
+  each_sense("seed 16967", s, -891000.0026, 2e-5);
 }
 
 // Unbounded along a ray of three columns, none of which balances a row alone (seed 17381): x5
@@ -1132,20 +1132,8 @@ TEST(BreskLpVerify, ARayOfColumnsThatBalanceRowsTogetherIsFound) {
   s.ub = {1e307, 1e307, -1, 1e307, 1e307, 1e307, 9};
   Spec capped = s;
   capped.ub[5] = 10;
-  for (const auto& [name, sp, want] : {std::tuple<const char*, Spec, double>{"seed 17381", s, HUGE_VAL},
-                                       {"x5 capped", capped, -2503298.0744}})
-    for (const bool turned : {false, true}) {
-      Spec t = sp;
-      if (turned) {
-        t.sense = 1;
-        t.obj += " neg";
-      }
-      const double z = turned ? -want : want;
-      each_run(std::string(name) + (turned ? " turned" : ""), t, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
-        if (std::isinf(z)) EXPECT_EQ(st, BR_UNBOUNDED);
-        else optimum(z, 1e-6)(f, st);
-      });
-    }
+  each_sense("seed 17381", s, HUGE_VAL, 0);
+  each_sense("x5 capped", capped, -2503298.0744, 1e-6);
 }
 
 // One point (seed 18883): r2 fixes x0 = 7, r1 then x5 = -2 and r0 x6 = -1, r7 x1 = 1 through
@@ -1168,12 +1156,5 @@ TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
                  {'E', "0.1 x1 * 0.05 x3 * + 0.15 -"}});
   s.lb = {0, 0, 0, 0, 3, -1e307, -6};
   s.ub = {1e307, 1e307, 1e307, 1e307, 3, 1e307, 6};
-  for (const bool turned : {false, true}) {
-    Spec t = s;
-    if (turned) {
-      t.sense = -1;
-      t.obj += " neg";
-    }
-    each_run(turned ? "turned" : "min", t, {0, 2}, {0, 1, 2, 3}, optimum(turned ? 849306.4954 : -849306.4954, 2e-6));
-  }
+  each_sense("seed 18883", s, -849306.4954, 2e-6);
 }
