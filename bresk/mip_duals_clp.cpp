@@ -9,6 +9,7 @@
 #include <coin/ClpSolve.hpp>
 #include <coin/CoinTime.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <queue>
@@ -107,11 +108,12 @@ enum class NodeLp { optimum, infeasible, unsettled };
 // them into bound in the minimising sense, with its point into x (which only guides the
 // search): at a degenerate optimum one basis can price a row whose side is infinite where
 // another proves the optimum itself. The tries stop at a bound within gap of its optimum. An
-// infeasible verdict counts with the prices that prove it (lp_farkas_holds, or the elastic
-// model's). Where none of these settles the node, the relaxation with each row's sides opened
-// by 1e-9 of their size, as a point is checked (integerPointHolds), is tried so: a relaxation
-// whose rows meet only to their rounding (x2 = 0.015 / 0.0025 from one row, x2 <= 6 from
-// another, seed 14606) has no prices that bound it, and no certificate either, until then.
+// infeasible verdict counts only with a certificate that holds on the rows (lp_confirm_verdict,
+// or the elastic model's prices). Where none of these settles the node, the relaxation with
+// each row's sides opened by 1e-9 of their size, as a point is checked (integerPointHolds), is
+// tried so: a relaxation whose rows meet only to their rounding (x2 = 0.015 / 0.0025 from one
+// row, x2 <= 6 from another, seed 14606) has no prices that bound it, and no certificate
+// either, until then.
 NodeLp solveNode(ClpSimplex& lp, const LinearProblem& p, const std::vector<double>& lo, const std::vector<double>& hi,
                  double gap, double seconds, std::vector<double>& x, double& bound, long long& iterations) {
   const double sense = p.sense < 0 ? -1.0 : 1.0;
