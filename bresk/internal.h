@@ -524,12 +524,12 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
 // rows, proves the model unbounded; `none` otherwise, s left as it was. The search for a ray
 // keeps within seconds when that is positive. Clp's module.
 enum class OpenOutcome { none, better, ray };
+OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds);
 // Solves s again, without presolve and from where it stands, until its verdict holds on the
 // arrays: an infeasible one by a certificate (the dual ray, a row or a pair of rows, the
 // question of feasibility alone), an unbounded one by its ray; s may end optimal instead. False
 // when no verdict could be confirmed. Clp's module.
 bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense);
-OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
 // (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when

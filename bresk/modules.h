@@ -33,8 +33,9 @@ void solveApart(CbcSolve solve, const brmip::LinearProblem& p, const brmip::MipS
 // The module's routines (their names differ from the library's dispatchers, which take them
 // through this table): the linear and convex quadratic solve, the two rangings on the kept
 // basis, its release, the infeasible and unbounded sets, the ranges of a nonlinear optimum,
-// the duals and the point at fixed integer columns, the eigenvalues of a symmetric matrix and
-// the improving ray of an integer model's relaxation.
+// the duals and the point at fixed integer columns, the eigenvalues of a symmetric matrix,
+// the improving ray of an integer model's relaxation, the point at fixed integer columns solved
+// unscaled and the plain search that confirms an integer optimum.
 struct ClpEngine {
   int (*solve)(BRmodel* m, int method);
   int (*objectiveRanges)(BRmodel* m, double* dec, double* inc);
