@@ -498,6 +498,15 @@ bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double s
 // moved an optimum of -0.0156 to -0.01575); a point short of a side its price rests on loses
 // as much. *rounding, when given, receives the part of it that rounding alone can make.
 double lp_duality_gap(const LpArrays& a, const double* x, const double* y, double sense, double* rounding = nullptr);
+// The bound that the row prices y (Clp's convention, as lp_duals_hold takes them) prove on
+// sense * c'x over the rows and bounds, however far they are from an optimum's: by weak
+// duality, each price times its row's side (the lower one for a positive price in the
+// minimising sense, the upper for a negative; none where that side is infinite) and each
+// reduced cost c_j - a_j'y times its column's bound on the side it rests on, less the
+// rounding of the sum. A reduced cost of rounding alone (1e-12 of its terms) counts as none;
+// one against an infinite bound leaves no bound (-HUGE_VAL). The objective's constant is
+// left out.
+double lp_dual_bound(const LpArrays& a, const double* y, double sense);
 // The prices y, with those their rows' places do not allow set to none, bound the objective
 // only as far as each column's reduced cost times the room it has to its bound on the side
 // that cost improves: a price within the tolerances of lp_duals_hold (5e-11) on a column
@@ -516,6 +525,11 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
 // keeps within seconds when that is positive. Clp's module.
 enum class OpenOutcome { none, better, ray };
 OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds);
+// Solves s again, without presolve and from where it stands, until its verdict holds on the
+// arrays: an infeasible one by a certificate (the dual ray, a row or a pair of rows, the
+// question of feasibility alone), an unbounded one by its ray; s may end optimal instead. False
+// when no verdict could be confirmed. Clp's module.
+bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
 // (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when

@@ -394,6 +394,8 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 
 } // namespace
 
+bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) { return confirm_verdict(s, a, sense); }
+
 OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
   const double z = s.objectiveValue();
   const auto open = lp_open_columns(a, s.primalColumnSolution(), s.dualRowSolution(), sense, z);

@@ -295,6 +295,40 @@ double lp_duality_gap(const LpArrays& a, const double* x, const double* y, doubl
   return gap;
 }
 
+double lp_dual_bound(const LpArrays& a, const double* y, double sense) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  // in the minimising sense: a price p on a row takes the row's lower side when positive, its
+  // upper side when negative, and none where that side is infinite. The sums are taken in
+  // extended precision, so that the terms of a price of 1e10 on a row of 4e6 x1 (4e16 each,
+  // cancelling to a bound of 4e6) leave the bound their own data's rounding only.
+  std::vector<long double> w(nr, 0.0L);
+  long double bound = 0.0L, size = 0.0L;
+  for (int i = 0; i < nr; ++i) {
+    const long double p = sense * static_cast<long double>(y[i]);
+    if (!std::isfinite(static_cast<double>(p))) return -HUGE_VAL;
+    const double side = p > 0 ? a.rowlb[i] : a.rowub[i];
+    if (p == 0.0L || !finite(side)) continue;
+    w[i] = p;
+    bound += p * side;
+    size += std::fabs(p * side);
+  }
+  for (int j = 0; j < n; ++j) {
+    long double d = sense * static_cast<long double>(a.cost[j]), mag = std::fabs(d);
+    for (int k = a.colstart[j]; k < a.colstart[j + 1]; ++k) {
+      const long double t = w[a.rowidx[k]] * a.value[k];
+      d -= t;
+      mag += std::fabs(t);
+    }
+    // a reduced cost of rounding alone is a basic column's
+    if (std::fabs(d) <= 1e-12L * (1.0L + mag)) continue;
+    const double side = d > 0 ? a.collb[j] : a.colub[j];
+    if (!finite(side)) return -HUGE_VAL;
+    bound += d * side;
+    size += std::fabs(d * side) + 1e-18L * mag * std::fabs(side);
+  }
+  return static_cast<double>(bound - 1e-18L * size);
+}
+
 std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const double* x, const double* y, double sense,
                                                      double z) {
   const int n = static_cast<int>(a.collb.size());

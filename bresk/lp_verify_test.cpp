@@ -877,6 +877,49 @@ TEST(BreskLpVerify, PricesProveAnOptimumOnlyWithTheirSigns) {
   for (double y : {-2.0, -1.0, -0.5, 0.0, 0.5, 1.0, 2.0}) EXPECT_FALSE(lp_duals_hold(b, x, &y, -1)) << y;
 }
 
+// Any prices bound the objective by weak duality, whatever their distance from an optimum's; a
+// price whose row has no side in its direction counts as none, and a reduced cost against a
+// column without a bound on its side leaves no bound.
+TEST(BreskLpVerify, AnyPricesProveTheirOwnBound) {
+  // sense * (x0 + x1) over x0 + x1 >= 2 (maximising: x0 + x1 <= 2 with the costs turned), x >= 0
+  LpArrays a;
+  a.colstart = {0, 1, 2};
+  a.rowidx = {0, 0};
+  a.value = {1, 1};
+  a.collb = {0, 0};
+  a.colub = {DBL_MAX, DBL_MAX};
+  a.cost = {1, 1};
+  a.rowlb = {2};
+  a.rowub = {DBL_MAX};
+  struct Case {
+    double y, bound;
+  } const cases[] = {{1, 2}, {0.5, 1}, {0, 0}, {-1, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(bresk::lp_dual_bound(a, &c.y, 1), c.bound, 1e-12) << c.y;
+  const double over = 1.5;
+  EXPECT_EQ(bresk::lp_dual_bound(a, &over, 1), -HUGE_VAL);
+  LpArrays b = a;
+  b.rowlb = {-DBL_MAX};
+  b.rowub = {2};
+  const double y = 1;
+  EXPECT_NEAR(bresk::lp_dual_bound(b, &y, -1), -2, 1e-12);
+  // min 2e6 x1 - 7.5e-5 x0 with x0 = -1 and 0.0002 x1 + 4e6 x0 = -3999999.9996: the price of
+  // 1e10 makes terms of 4e16 that cancel to the optimum, which a sum in doubles would leave as
+  // much as 4 off (their spacing is 8); the bound keeps within a tenth of it, below
+  LpArrays c;
+  c.colstart = {0, 1, 2};
+  c.rowidx = {0, 0};
+  c.value = {4e6, 0.0002};
+  c.collb = {-1, -DBL_MAX};
+  c.colub = {-1, DBL_MAX};
+  c.cost = {-7.5e-5, 2e6};
+  c.rowlb = c.rowub = {-3999999.9996};
+  const double price = 1e10;
+  const double x1 = (-3999999.9996 + 4e6) / 0.0002;
+  const double z = 2e6 * x1 + 7.5e-5;
+  EXPECT_LE(bresk::lp_dual_bound(c, &price, 1), z);
+  EXPECT_GE(bresk::lp_dual_bound(c, &price, 1), z - 0.1);
+}
+
 // x1 = 5e9 x0 keeps the row -1e6 x0 + 0.0002 x1 (seed 7539): a ray of far different
 // proportions that the simplex's tolerances hide, every method and presolve setting having
 // reported an optimum at x0 = 6.0004. The column that relaxes (or balances) the rows makes it

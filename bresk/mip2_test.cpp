@@ -544,8 +544,11 @@ TEST_F(MipTest, ANearRayIsNoRay) {
 
 // Coefficients from 8e-6 to 5e6 in rows of equality: with the presolve off, Clp's relaxation
 // called the model unbounded and GLPK's search infeasible, though it holds at x = (4, -1, 1,
-// 0, -2, 8, 1); a search with the presolve finds a point that holds. Maximised with the
-// costs turned, the same.
+// 0, -2, 8, 1); a search with the presolve finds a point that holds. That point is no
+// optimum: x2 down 1.25e8 with x4 down 1 keeps r1 exactly, and x5 up by as much as r3 allows
+// then keeps the others and gains 1.46e18, an integer ray (seed 3533). The engines' searches
+// called it optimal; the library's own search cannot confirm that (its relaxations reach
+// -1.17e10), so it stands as a feasible point. Maximised with the costs turned, the same.
 TEST_F(MipTest, ADoubtfulVerdictIsSearchedWithThePresolve) {
   const std::string obj = "0.0075 x0 * 2 x1 * + 700000 x2 * + 300000 x4 * - 50 x5 * - 0.0007 x6 * +";
   Model s;
@@ -561,7 +564,7 @@ TEST_F(MipTest, ADoubtfulVerdictIsSearchedWithThePresolve) {
   s.lb = {4, -1, 0, 0, -1e30, 0, -2};
   s.ub = {4, -1, 1e30, 1, 1e30, 1e30, 5};
   eachPresolveAndSense(m, s, obj, obj + " neg", [&](int sense) {
-    EXPECT_EQ(status(), 1);
+    EXPECT_EQ(status(), 5);
     EXPECT_NEAR(objective() / (sense * -15367068.636), 1.0, 1e-9);
   });
 }
@@ -1163,4 +1166,71 @@ TEST_F(MipTest, AnInfeasibleVerdictFallsToTheRoundedRelaxation) {
     ASSERT_EQ(status(), 1);
     EXPECT_NEAR(objective() / (-sense * 5.48e6), 1.0, 1e-7);
   });
+}
+
+// Seed 13828: both engines ended "optimal" at 4934.6 (x1 = 0, x2 = -5, x5 = 6), but the
+// relaxation reaches 8.64e7 and x0 = 4604587.2025, x1 = 1, x2 = 1063266027, x3 = 1, x5 = 436
+// meets every row exactly at 85066217.16 (r0 and r1 leave 0.003 between them over terms of
+// 4e8). The library's own search finds no bound that rules out such points, so the optimum is
+// not confirmed: a feasible point, which holds on the model.
+TEST_F(MipTest, AnOptimumTheOwnSearchCannotConfirmIsAFeasiblePoint) {
+  const std::string r = "0.5 x0 * neg 45000 x1 * - 0.2 x2 * - 500 x3 * + 3.5e-06 x4 * - 500000 x5 * + 6e-05 x6 * - ";
+  Model s;
+  s.sense = -1;
+  s.n = 7;
+  s.types = "CBIICII";
+  s.obj = "0.08 x2 * 5000 x4 * + 65 x6 * +";
+  s.rows = {{'G', r + "3000000.9970565 -"},
+            {'L', r + "3000001.0000565 -"},
+            {'L', "5000 x0 * neg 5500000 x4 * + 2e-06 x6 * + 5500000.029998 -"},
+            {'E', "0.08 x0 * 900000 x1 * - 0.0005 x2 * + 0.0008 x3 * - 5000 x4 * + 2e-05 x5 * + 80 x6 * - 5079.99762 -"},
+            {'G', "6000000 x0 * 6e-05 x1 * - 25000 x2 * - 0.0025 x3 * + 4e-06 x4 * + 950000 x6 * + 825029.999996 +"}};
+  s.lb = {0, 0, -1e30, -2, 1, 0, -1.25};
+  s.ub = {1e30, 1, 1e30, 1, 1, 1e30, -0.5};
+  ASSERT_EQ(br2::load(m, s), 0);
+  ASSERT_EQ(BRsolveMIP(m), 0);
+  EXPECT_EQ(status(), 5);
+  EXPECT_GE(objective(), 4934.6 - 1e-6);
+  // the point reported holds on the model's rows, to 1e-9 of their terms
+  const std::vector<double> x = mipSolution(m, 7);
+  const double a0[] = {-0.5, -45000, -0.2, 500, -3.5e-06, 500000, -6e-05};
+  const double a3[] = {0.08, -900000, 0.0005, -0.0008, 5000, 2e-05, -80};
+  const double a4[] = {6000000, -6e-05, -25000, 0.0025, 4e-06, 0, 950000};
+  double r0 = 0, r3 = 0, r4 = 0, mag = 0;
+  for (int j = 0; j < 7; j++) {
+    r0 += a0[j] * x[j];
+    r3 += a3[j] * x[j];
+    r4 += a4[j] * x[j];
+    mag += std::fabs(a0[j] * x[j]) + std::fabs(a3[j] * x[j]) + std::fabs(a4[j] * x[j]);
+  }
+  EXPECT_GE(r0, 3000000.9970565 - 1e-9 * mag);
+  EXPECT_LE(r0, 3000001.0000565 + 1e-9 * mag);
+  EXPECT_NEAR(r3, 5079.99762, 1e-9 * mag);
+  EXPECT_GE(r4, -825029.999996 - 1e-9 * mag);
+  EXPECT_LE(-5000 * x[0] + 5500000 * x[4] + 2e-06 * x[6], 5500000.029998 + 1e-9 * mag);
+}
+
+// Seed 14606: x0 = -3, x1 = 6, x2 = 0 is the only point: 200000 x0 - 0.0025 x1 = -600000.015
+// fixes x1 = 6, r2 then x2 = 0, and r0 and r1 hold at their bounds. Both engines called the
+// model infeasible, and so did Clp's scaled simplex on the relaxation; unscaled, it finds that
+// point, whose objective the relaxation's bound proves optimal.
+TEST_F(MipTest, AnInfeasibleVerdictFallsToTheUnscaledRelaxation) {
+  Model s;
+  s.n = 3;
+  s.types = "ICI";
+  s.obj = "0.00055 x1 * neg 8e-06 x2 * +";
+  s.rows = {{'G', "7000 x1 * neg 0.065 x2 * - 42000 +"},
+            {'L', "0.0005 x0 * 400000 x1 * - 7e-06 x2 * - 2400000.0015 +"},
+            {'E', "0.055 x1 * neg 8.5e-05 x2 * + 0.33 +"},
+            {'E', "0.0025 x1 * neg 200000 x0 * + 600000.015 +"}};
+  s.lb = {-3, 0, 0};
+  s.ub = {-3, 1e30, 1e30};
+  ASSERT_EQ(br2::load(m, s), 0);
+  ASSERT_EQ(BRsolveMIP(m), 0);
+  EXPECT_EQ(status(), 1);
+  EXPECT_NEAR(objective(), -0.0033, 1e-12);
+  std::vector<double> x = mipSolution(m, 3);
+  EXPECT_EQ(x[0], -3);
+  EXPECT_NEAR(x[1], 6, 1e-8);
+  EXPECT_EQ(x[2], 0);
 }

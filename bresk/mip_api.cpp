@@ -107,6 +107,11 @@ constexpr double kCbcSpread = 1e10;
 // 11 through a chain of 0.00055 and 450000).
 constexpr double kDoubtSpread = 1e6;
 
+// The nodes and simplex iterations of the search that confirms an optimum over widely spread
+// coefficients (confirmOptimum).
+constexpr int kConfirmNodes = 1000;
+constexpr long long kConfirmIterations = 100000;
+
 // True when the nonzero coefficients of the matrix span more than the given spread.
 bool wideSpread(const brmip::LinearProblem& p, double spread = kCbcSpread) {
   double lo = 0, hi = 0;
@@ -385,6 +390,12 @@ bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::ve
   return true;
 }
 
+// The gap within which an objective z counts as another's: the search's own gaps, and a
+// millionth of z.
+double optimumGap(const brmip::MipSettings& s, double z) {
+  return std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
+}
+
 // Whether the point's continuous columns, its integer ones held, improve its objective by
 // more than the search's gap and a millionth of it: then the point is no optimum, whatever
 // bound the search gave. (Less than that the fixed LP finds within the rows' own rounding, a
@@ -404,7 +415,35 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
 bool relaxationOptimum(const ClpEngine& e, const brmip::LinearProblem& p, std::vector<double>& x) {
   brmip::LinearProblem relaxed = p;
   std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
-  return e.fixedLpPoint(relaxed, x);
+  return e.fixedLpPoint(relaxed, x) || e.fixedLpPointUnscaled(relaxed, x);
+}
+
+// Whether x, its integer columns rounded, holds on the model to the rounding of its rows
+// (integerPointHolds at 1e-9): as it stands (unless solveFirst), or with its continuous columns
+// solved again, its integer ones held, by Clp's scaled simplex and then by the unscaled one.
+// x becomes the first such point; it is left as it was when none holds.
+bool holdsStrictly(const brmip::LinearProblem& p, std::vector<double>& x, bool solveFirst = false) {
+  if (static_cast<int>(x.size()) != p.ncols) return false;
+  std::vector<double> y = x;
+  if (!solveFirst && brmip::integerPointHolds(p, y, 1e-9)) {
+    x = std::move(y);
+    return true;
+  }
+  const ClpEngine* e = brmip::allInteger(p) ? nullptr : clpEngine();
+  if (e)
+    for (auto solve : {e->fixedLpPoint, e->fixedLpPointUnscaled}) {
+      y = x;
+      if (solve(p, y) && brmip::integerPointHolds(p, y, 1e-9)) {
+        x = std::move(y);
+        return true;
+      }
+    }
+  y = x;
+  if (solveFirst && brmip::integerPointHolds(p, y, 1e-9)) {
+    x = std::move(y);
+    return true;
+  }
+  return false;
 }
 
 // Over widely spread coefficients, whether the relaxation's optimum, solved on its own with its
@@ -428,19 +467,30 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
 // its integer columns rounded and the continuous ones solved again, when that point holds on
 // the model's rows to their rounding: both engines rejected, by their rounding, a model of
 // x1 = 0, x2 = -1, x4 = -1 beside 0.4 x7 = 2 - 0.00095 x1 and -7.5e-6 x7 - 50000 x6 =
-// -250000.0000375, whose relaxation's optimum has x1 at 2e-5. The search then goes on from the
-// point without the engines' preprocessing, and its optimum replaces the point when it holds
-// and is as good; otherwise the point is reported as a feasible one. True, with r holding the
-// outcome, when the verdict is refuted.
+// -250000.0000375, whose relaxation's optimum has x1 at 2e-5. The relaxation and the point are
+// solved unscaled where the scaled simplex finds no optimum: both engines and Clp's scaled
+// simplex called a model infeasible whose only point, x1 = -3, x2 = 6, x3 = 0, meets
+// 200000 x1 - 0.0025 x2 = -600000.015 and two rows at their bounds exactly (seed 14606). A
+// point as good as the relaxation's optimum is the optimum. Otherwise the search goes on from
+// the point without the engines' preprocessing, and its optimum replaces the point when it
+// holds and is as good; otherwise the point is reported as a feasible one. True, with r
+// holding the outcome, when the verdict is refuted.
 bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s,
                                  const brmip::MipCallback& cb, brmip::MipResult& r) {
   if (r.status != 3 || r.code != 0 || !wideSpread(p, kDoubtSpread)) return false;
   const ClpEngine* e = clpEngine();
   std::vector<double> x;
-  if (!e || !relaxationOptimum(*e, p, x) || !e->fixedLpPoint(p, x)) return false;
+  if (!e || !relaxationOptimum(*e, p, x)) return false;
+  const double relaxed = brmip::objectiveAt(p, x);
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) x[j] = std::round(x[j]);
-  if (!brmip::integerPointHolds(p, x, 1e-9)) return false;
+  if (!holdsStrictly(p, x, true)) return false;
+  if (const double z = brmip::objectiveAt(p, x); (z - relaxed) * p.sense <= optimumGap(s, z)) {
+    r.status = 1;
+    r.x = std::move(x);
+    r.objective = r.bound = z;
+    return true;
+  }
   brmip::MipSettings again = remaining(s, r.last);
   again.presolve = false;
   again.start = x;
@@ -448,10 +498,11 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   brmip::solveMipCbc(p, again, cb, found);
   addWork(found.last, r.last);
   std::vector<double> z = found.x;
-  if (found.status == 1 && found.code == 0 && !z.empty() && brmip::integerPointHolds(p, z) &&
+  if (found.status == 1 && found.code == 0 && holdsStrictly(p, z) &&
       (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, x)) * p.sense <= 0) {
     r = std::move(found);
-    confirmPoint(p, s, r);
+    r.x = std::move(z);
+    r.objective = r.bound = brmip::objectiveAt(p, r.x);
     return true;
   }
   r.last = found.last;
@@ -460,6 +511,34 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   r.status = 5;
   r.bound = p.sense < 0 ? 1e30 : -1e30;
   return true;
+}
+
+// Over widely spread coefficients, and where an infeasible verdict of the engines fell
+// (doubted), an optimum stands only when the library's own search confirms it: a plain branch
+// and bound over Clp's relaxations whose every bound and verdict holds on the model
+// (clpPlainSearch) finds nothing better by more than the search's gap. The engines'
+// relaxations and cuts over such coefficients can cut off what holds, and their verdicts
+// agree with each other: both ended "optimal" at 4934.6 on a model whose relaxation reaches
+// 8.64e7 and which holds exactly at 85066217.16 (Cbc's root cuts took its bound from 8.64e7
+// to 4999.6, and Cbc without cuts or preprocessing proved 4934.6 as well, seed 13828). A
+// relaxation whose bound is no better settles it at the root. The point must hold on the
+// model to the rounding of its rows (integerPointHolds at 1e-9), as it stands or with its
+// continuous columns solved again. An optimum not confirmed so is reported as a feasible
+// point, with no bound. The search is a check, not counted in the solve's work.
+void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, double seconds, bool doubted,
+                    brmip::MipResult& r) {
+  if (r.status != 1 || r.code != 0 || r.x.empty() || !(doubted || wideSpread(p))) return;
+  const ClpEngine* e = clpEngine();
+  const bool held = e && holdsStrictly(p, r.x);
+  r.objective = brmip::objectiveAt(p, r.x);
+  const bool settled = held && e->plainSearch(p, r.objective, optimumGap(s, r.objective), kConfirmNodes,
+                                              kConfirmIterations, seconds);
+  if (settled) {
+    r.bound = r.objective;
+    return;
+  }
+  r.status = 5;
+  r.bound = p.sense < 0 ? 1e30 : -1e30;
 }
 
 // Whether an integer column of a tiny cost beside the largest (1e-9 of it at most), moved the
@@ -681,6 +760,7 @@ int solveMipLinear(BRmodel* m) {
     return call_back(m, BR_LOC_MIP);
   };
   brmip::MipResult r;
+  bool refuted = false;   // an infeasible verdict fell to a point (relaxationRefutesInfeasible)
   if (rowNoIntegerMeets(p)) {
     // no integer point: nothing to search
     r.status = 3;
@@ -705,7 +785,7 @@ int solveMipLinear(BRmodel* m) {
     }
   } else {
     solveConfirmed(p, s, cb, r);
-    relaxationRefutesInfeasible(p, s, cb, r);
+    refuted = relaxationRefutesInfeasible(p, s, cb, r);
     // With a column nothing stops, or a ray of the relaxation, the search for any point decides
     // what the search left open (a free integer column at a gain of 1e-4 in a row of 1e6 was
     // called infeasible). Otherwise an unbounded verdict stands only on a ray of the relaxation
@@ -719,6 +799,7 @@ int solveMipLinear(BRmodel* m) {
     }
   }
   ruleOutRay(p, r);
+  confirmOptimum(p, s, s.seconds >= 0 ? std::max(0.0, s.seconds - elapsed(m)) : -1, refuted, r);
   storeMipResult(m, r.status, r.x, r.objective, r.bound);
   Result& res = m->res;
   res.simplex_iters = static_cast<int>(std::min<long long>(r.last.iterations, 2147483647));

@@ -33,8 +33,9 @@ void solveApart(CbcSolve solve, const brmip::LinearProblem& p, const brmip::MipS
 // The module's routines (their names differ from the library's dispatchers, which take them
 // through this table): the linear and convex quadratic solve, the two rangings on the kept
 // basis, its release, the infeasible and unbounded sets, the ranges of a nonlinear optimum,
-// the duals and the point at fixed integer columns, the eigenvalues of a symmetric matrix and
-// the improving ray of an integer model's relaxation.
+// the duals and the point at fixed integer columns, the eigenvalues of a symmetric matrix,
+// the improving ray of an integer model's relaxation, the point at fixed integer columns solved
+// unscaled and the plain search that confirms an integer optimum.
 struct ClpEngine {
   int (*solve)(BRmodel* m, int method);
   int (*objectiveRanges)(BRmodel* m, double* dec, double* inc);
@@ -48,6 +49,9 @@ struct ClpEngine {
   int (*eigenvalues)(int n, double* h, double* w);
   bool (*fixedLpPoint)(const brmip::LinearProblem& p, std::vector<double>& x);
   bool (*relaxationRay)(const brmip::LinearProblem& p);
+  bool (*fixedLpPointUnscaled)(const brmip::LinearProblem& p, std::vector<double>& x);
+  bool (*plainSearch)(const brmip::LinearProblem& p, double z, double gap, int maxNodes, long long maxIterations,
+                      double seconds);
 };
 // Clp's module, loaded at the first call that needs it; null when it cannot be loaded.
 const ClpEngine* clpEngine();
@@ -73,8 +77,22 @@ bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::
 // Solves the problem with its integer columns fixed at x rounded; true, with x its optimum,
 // when that LP has one.
 bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x);
+// The same solved without scaling, from the slack basis: a row whose terms range from 0.0025 to
+// 200000 can leave the scaled simplex infeasible by its tolerances where the model itself holds
+// exactly at a point.
+bool clpFixedLpPointUnscaled(const LinearProblem& p, std::vector<double>& x);
 // True when the problem with its integer columns taken as continuous is unbounded by a ray that
 // holds on its own rows and bounds and improves the objective.
 bool clpRelaxationRay(const LinearProblem& p);
+// Whether a plain branch and bound (no cuts, no presolve) over Clp's relaxations, best bound
+// first, proves that no point betters the objective z by more than gap (in the objective's
+// units): each node's relaxation counts only by a bound its prices prove on the model's own
+// rows, or a verdict of infeasible its prices prove, solved unscaled where the scaled simplex
+// gives neither. A node whose bound betters z by more than gap and whose relaxation's optimum
+// is integral leaves z unconfirmed: a point that holds and betters it, or one that meets the
+// rows only to their tolerances. False as soon as a node cannot be settled so, or a limit
+// (nodes, simplex iterations, seconds when not negative) stops it.
+bool clpPlainSearch(const LinearProblem& p, double z, double gap, int maxNodes, long long maxIterations,
+                    double seconds);
 }  // namespace brmip
 #endif
