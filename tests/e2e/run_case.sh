@@ -7,12 +7,16 @@
 # CASE/no-input runs with no input file at all (standard input from /dev/null).
 # CASE/fsize limits the size of each file the session writes (ulimit -f, in kilobytes), its
 # standard output included; CASE/check.sh, when present, runs in the scratch directory after
-# the session and fails the case with a non-zero exit.
+# the session and fails the case with a non-zero exit. CASE/minutes gives the run's limit in
+# minutes (one by default).
 # TIME reads the real clock: on both sides of each comparison a well-formed reading of its
 # " Cumulative HR:MIN:SEC =" line is replaced by "(elapsed)", so that only its shape counts.
 set -u
-# a run's time limit: a minute, times the build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
-limit=$((60 * ${QUIRN_TIME_FACTOR:-1}))
+# a run's time limit: a minute (CASE/minutes, when present, for a long search), times the
+# build's factor (QUIRN_TIME_FACTOR, five under the sanitizers)
+minutes=1
+[ -f "$2/minutes" ] && minutes="$(cat "$2/minutes")"
+limit=$((60 * minutes * ${QUIRN_TIME_FACTOR:-1}))
 elapsed() {
   sed -E 's/^( Cumulative HR:MIN:SEC =) *[0-9]+: ?[0-9]+: ?[0-9]?[0-9]\.[0-9]{2}$/\1 (elapsed)/' "$1"
 }
