@@ -379,21 +379,20 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
   r.bound = p.sense < 0 ? 1e30 : -1e30;
 }
 
+// The gap within which an objective z counts as another's: the search's own gaps, and a
+// millionth of z.
+double optimumGap(const brmip::MipSettings& s, double z) {
+  return std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
+}
+
 // Whether x betters y by more than the search's gap and a millionth of it; y becomes x when it
 // does.
 bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& x,
              std::vector<double>& y) {
   const double z = brmip::objectiveAt(p, y), zx = brmip::objectiveAt(p, x);
-  const double gap = std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
-  if (!((z - zx) * p.sense > gap)) return false;
+  if (!((z - zx) * p.sense > optimumGap(s, z))) return false;
   y = std::move(x);
   return true;
-}
-
-// The gap within which an objective z counts as another's: the search's own gaps, and a
-// millionth of z.
-double optimumGap(const brmip::MipSettings& s, double z) {
-  return std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
 }
 
 // Whether the point's continuous columns, its integer ones held, improve its objective by
