@@ -1234,3 +1234,26 @@ TEST_F(MipTest, AnInfeasibleVerdictFallsToTheUnscaledRelaxation) {
   EXPECT_NEAR(x[1], 6, 1e-8);
   EXPECT_EQ(x[2], 0);
 }
+
+// Seed 16221: the relaxation runs without end along X1 up 3 with X4 up 3.5e8 (6e-06 X4
+// beside 700 X1 in an equality), and both engines, taking the tiny term for none, called the
+// model infeasible where X1 = 2, X4 = 6 meets the equality exactly. An infeasible verdict
+// beside a ray of the relaxation is searched for any point, and with one the model is
+// unbounded. Rows of the same parity problem without a point stay infeasible.
+TEST_F(MipTest, AnInfeasibleVerdictBesideARayOfTheRelaxationIsSearchedForAnyPoint) {
+  Model s;
+  s.n = 6;
+  s.types = "CIIIII";
+  s.rows = {{'L', "30 x2 * neg 70 -"}, {'E', "6e-06 x4 * 700 x1 * - 1399.999964 +"}};
+  s.lb = {0, -1e30, 1, 2, 0, 0};
+  s.ub = {1, 1e30, 1, 8, 1e30, 1e30};
+  const std::string gain = "0.002 x0 * 650 x1 * + 800000 x3 * + 7000 x4 * + 0.001 x5 * -";
+  eachPresolveAndSense(m, s, gain + " neg", gain, [&](int) { EXPECT_EQ(status(), 4); });
+  Model parity;
+  parity.n = 2;
+  parity.types = "II";
+  parity.rows = {{'E', "2 x0 * 2 x1 * - 1 -"}};
+  parity.lb = {-1e30, -1e30};
+  parity.ub = {1e30, 1e30};
+  eachPresolveAndSense(m, parity, "x0 x1 + neg", "x0 x1 +", [&](int) { EXPECT_EQ(status(), 3); });
+}

@@ -717,20 +717,21 @@ void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
 }
 
 // Settles, by the search for any point, a search that ended without a verdict or a point (Cbc's
-// "infeasible or unbounded", or nothing) where a column nothing stops or a ray of the
-// relaxation that keeps the rows is there, and a verdict of infeasible beside a column nothing
-// stops: the engines' relaxations are unbounded then, and their searches can call such a model
-// infeasible, or leave it open, where it has integer points (Cbc without its preprocessing
-// left a model held to x3 >= 3 by -350 x3 "infeasible or unbounded", its boxed search for any
-// point called infeasible, where GLPK's finds one). Any integer point, with the ray, makes the
-// model unbounded. The search is capped where only a ray of the relaxation calls for it. True
+// "infeasible or unbounded", or nothing), or with a verdict of infeasible, where a column
+// nothing stops or a ray of the relaxation that keeps the rows is there: the engines'
+// relaxations are unbounded then, and their searches can call such a model infeasible, or
+// leave it open, where it has integer points (Cbc without its preprocessing left a model held
+// to x3 >= 3 by -350 x3 "infeasible or unbounded", its boxed search for any point called
+// infeasible, where GLPK's finds one; both engines called x2 = 2, x5 = 6 on 6e-06 x5 - 700 x2 =
+// -1399.999964 infeasible, the relaxation running along x2 up 3 with x5 up 3.5e8). Any
+// integer point, with the ray, makes the model unbounded. The search is capped where only a ray of the relaxation calls for it. True
 // when the search ran; r is left as it was otherwise.
 bool settleOpenEnd(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
                    brmip::MipResult& r) {
   const bool open = (r.status == 12 || r.status == 6) && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL);
   if (!open && !(r.status == 3 && r.code == 0)) return false;
   const bool unstoppable = unstoppableColumn(p);
-  if (!unstoppable && !(open && openImprovingColumn(p) && (absorbedRay(p) || relaxationHasRay(p)))) return false;
+  if (!unstoppable && !(openImprovingColumn(p) && (absorbedRay(p) || relaxationHasRay(p)))) return false;
   searchAnyPoint(p, s, cb, r, !unstoppable);
   return true;
 }
