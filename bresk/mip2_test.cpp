@@ -1257,3 +1257,24 @@ TEST_F(MipTest, AnInfeasibleVerdictBesideARayOfTheRelaxationIsSearchedForAnyPoin
   parity.ub = {1e30, 1e30};
   eachPresolveAndSense(m, parity, "x0 x1 + neg", "x0 x1 +", [&](int) { EXPECT_EQ(status(), 3); });
 }
+
+// Seed 19126: GLPK's root took x1's reduced cost of 0.3 beside costs of 6e6 for none and
+// proved x1 = 8, x0 = -7 optimal at 42599650, where x1 = 1174, x0 = -0.004 meets the equality
+// exactly and gives 42599998.8365. The library's own search, over coefficients spread by 1e10,
+// meets that point and takes it, confirmed in turn.
+TEST_F(MipTest, ABetterPointTheOwnSearchMeetsIsTaken) {
+  Model s;
+  s.n = 6;
+  s.types = "CICIII";
+  s.rows = {{'G', "0.0008 x5 * 300.0008 +"},
+            {'L', "0.008 x0 * neg 8000000 x1 * - 63999969.944 +"},
+            {'E', "25000 x0 * neg 150 x1 * + 0.01 x5 * + 176199.99 -"},
+            {'L', "20000 x5 * 20000 +"}};
+  s.lb = {-8, -1e30, -7, 0, -5, -1e30};
+  s.ub = {0, 1e30, 0, 7, 2, 1e30};
+  const std::string gain = "50 x0 * 0.001 x1 * - 0.0015 x2 * - 6000000 x3 * + 300000 x4 * +";
+  eachPresolveAndSense(m, s, gain + " neg", gain, [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(-sense * objective(), 42599998.8365, 1e-6 * 42599998.8365);
+  });
+}

@@ -185,7 +185,8 @@ NodeLp solveNode(ClpSimplex& lp, const LinearProblem& p, const std::vector<doubl
 }  // namespace
 
 bool clpPlainSearch(const LinearProblem& p, double z, double gap, int maxNodes, long long maxIterations,
-                    double seconds) {
+                    double seconds, std::vector<double>& better) {
+  better.clear();
   const double t0 = CoinCpuTime();
   const auto left = [&] { return seconds < 0 ? 60.0 : std::max(0.0, seconds - (CoinCpuTime() - t0)); };
   // bounds in the minimising sense: a node whose bound comes to this betters nothing
@@ -248,7 +249,10 @@ bool clpPlainSearch(const LinearProblem& p, double z, double gap, int maxNodes, 
     }
     // an integral optimum that betters the point (or seems to, within the rows' tolerances)
     // leaves it unconfirmed
-    if (branch < 0) return false;
+    if (branch < 0) {
+      better = x;
+      return false;
+    }
     Node down{bound, node.path}, up{bound, node.path};
     down.path.push_back({branch, lo[branch], std::floor(x[branch])});
     up.path.push_back({branch, std::ceil(x[branch]), hi[branch]});

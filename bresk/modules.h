@@ -51,7 +51,7 @@ struct ClpEngine {
   bool (*relaxationRay)(const brmip::LinearProblem& p);
   bool (*fixedLpPointUnscaled)(const brmip::LinearProblem& p, std::vector<double>& x);
   bool (*plainSearch)(const brmip::LinearProblem& p, double z, double gap, int maxNodes, long long maxIterations,
-                      double seconds);
+                      double seconds, std::vector<double>& better);
 };
 // Clp's module, loaded at the first call that needs it; null when it cannot be loaded.
 const ClpEngine* clpEngine();
@@ -90,9 +90,10 @@ bool clpRelaxationRay(const LinearProblem& p);
 // rows, or a verdict of infeasible its prices prove, solved unscaled where the scaled simplex
 // gives neither. A node whose bound betters z by more than gap and whose relaxation's optimum
 // is integral leaves z unconfirmed: a point that holds and betters it, or one that meets the
-// rows only to their tolerances. False as soon as a node cannot be settled so, or a limit
-// (nodes, simplex iterations, seconds when not negative) stops it.
+// rows only to their tolerances; better becomes that optimum (it is left empty otherwise).
+// False as soon as a node cannot be settled so, or a limit (nodes, simplex iterations, seconds
+// when not negative) stops it.
 bool clpPlainSearch(const LinearProblem& p, double z, double gap, int maxNodes, long long maxIterations,
-                    double seconds);
+                    double seconds, std::vector<double>& better);
 }  // namespace brmip
 #endif
