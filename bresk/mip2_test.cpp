@@ -1277,4 +1277,25 @@ TEST_F(MipTest, ABetterPointTheOwnSearchMeetsIsTaken) {
     EXPECT_EQ(status(), 1);
     EXPECT_NEAR(-sense * objective(), 42599998.8365, 1e-6 * 42599998.8365);
   });
+  // Seed 3466: a node's optimum at x5 = -2426 passes r4's side of -34500081.45 by 0.02 and
+  // gains 0.12 so; exactly, nothing betters 2674.097375, and no point better is reported.
+  Model t;
+  t.n = 6;
+  t.types = "CCIICI";
+  const std::string r1 = "100000 x0 * 5.5 x3 * - 7 x4 * + 3e-05 x5 * - ";
+  const std::string r4 = "3000000 x0 * neg 0.7 x2 * - 4500000 x3 * + 0.05 x4 * - 30 x5 * + ";
+  t.rows = {{'G', r1 + "700023.50009 -"},
+            {'L', r1 + "703023.50009 -"},
+            {'G', "750000 x0 * 9e-06 x1 * + 500000 x2 * - 20000 x3 * - 30000 x4 * + 10000 x5 * + 4309700.000045 -"},
+            {'G', r4 + "34500091.45 +"},
+            {'L', r4 + "34500081.45 +"},
+            {'L', "3e-06 x0 * 20 x2 * + 4 x4 * - 336.000021 -"},
+            {'G', "200 x1 * neg 70 x3 * + 1210 +"}};
+  t.lb = {1, 0, 0, -3.5, 0, -1e30};
+  t.ub = {12, 1e30, 1e30, -0.25, 1e30, 1e30};
+  const std::string gain2 = "0.02 x0 * 400 x1 * + 0.07 x2 * - 4e-06 x3 * - 0.9 x4 * + 0.01 x5 * +";
+  eachPresolveAndSense(m, t, gain2 + " neg", gain2, [&](int sense) {
+    EXPECT_TRUE(status() == 1 || status() == 5);
+    EXPECT_LE(-sense * objective(), 2674.097375 + 1e-6);
+  });
 }

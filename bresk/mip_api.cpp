@@ -517,10 +517,12 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   return true;
 }
 
-// Whether every row meets its sides at x to 1e-9 of their own size, its activity summed in
-// extended precision and allowed only the rounding of its terms beside that: a node's optimum
-// can meet a window 0.003 wide over terms of 4e8 only to 1e-9 of the terms, 0.15 off (seed
-// 13828), which holdsStrictly lets pass.
+// Whether every row meets its sides at x to 1e-12 of their own size, its activity summed in
+// extended precision and allowed only the rounding of its terms beside that. A node's optimum
+// can meet a row only to the tolerances its relaxation was solved to, and better the point by
+// what it gains there: a window 0.003 wide over terms of 4e8 met to 1e-9 of the terms, 0.15 off
+// (seed 13828), which holdsStrictly lets pass; a side of -34500081.45 passed by 0.02, 6e-10 of
+// it, for a gain of 0.12 (seed 3466).
 bool rowsHoldToTheirSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
   std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L);
   for (int j = 0; j < p.ncols; j++)
@@ -531,8 +533,8 @@ bool rowsHoldToTheirSides(const brmip::LinearProblem& p, const std::vector<doubl
     }
   for (int i = 0; i < p.nrows; i++) {
     const long double slack = 1e-15L * mag[i];
-    if (p.rowlb[i] > -1e30 && act[i] < p.rowlb[i] - 1e-9 * (1.0 + std::fabs(p.rowlb[i])) - slack) return false;
-    if (p.rowub[i] < 1e30 && act[i] > p.rowub[i] + 1e-9 * (1.0 + std::fabs(p.rowub[i])) + slack) return false;
+    if (p.rowlb[i] > -1e30 && act[i] < p.rowlb[i] - 1e-12 * (1.0 + std::fabs(p.rowlb[i])) - slack) return false;
+    if (p.rowub[i] < 1e30 && act[i] > p.rowub[i] + 1e-12 * (1.0 + std::fabs(p.rowub[i])) + slack) return false;
   }
   return true;
 }
@@ -548,7 +550,7 @@ bool rowsHoldToTheirSides(const brmip::LinearProblem& p, const std::vector<doubl
 // relaxation whose bound is no better settles it at the root. The point must hold on the
 // model to the rounding of its rows (integerPointHolds at 1e-9), as it stands or with its
 // continuous columns solved again. An integral optimum of a node that betters the point,
-// holds so and meets every row to 1e-9 of its sides (rowsHoldToTheirSides) is taken in its
+// holds so and meets every row to 1e-12 of its sides (rowsHoldToTheirSides) is taken in its
 // place, and searched from in turn (a few times at most): GLPK's root
 // took a reduced cost of 0.3 beside costs of 6e6 for none and proved 42599650 optimal where
 // 42599998.8355 holds (seed 19126). An optimum not confirmed so is reported as a feasible
