@@ -1298,4 +1298,25 @@ TEST_F(MipTest, ABetterPointTheOwnSearchMeetsIsTaken) {
     EXPECT_TRUE(status() == 1 || status() == 5);
     EXPECT_LE(-sense * objective(), 2674.097375 + 1e-6);
   });
+  // Seed 8310: a node's optimum at x3 = 4 holds r1's equality only with x5 = -3.99999999957,
+  // past its bound of -4; exactly, x3 = 2 and -199910.5 are the optimum.
+  Model u;
+  u.n = 6;
+  u.types = "IIBICC";
+  const std::string r2 = "0.95 x0 * 3.5e-06 x1 * - 4e-06 x2 * + 0.0008 x3 * - 0.01 x4 * + 6000000 x5 * + ";
+  const std::string r6 = "0.0008 x0 * 300000 x1 * - 6e-06 x2 * - 80 x5 * - ";
+  u.rows = {{'E', "4000 x2 * neg 30 x4 * - 270 +"},
+            {'G', r2 + "24000000.861579 +"},
+            {'L', r2 + "24000000.861579 +"},
+            {'L', "6 x0 * 0.15 x2 * + 50000 x3 * - 99906 +"},
+            {'G', r6 + "1800319.9992 -"},
+            {'L', r6 + "1803319.9992 -"},
+            {'G', "5e-05 x0 * neg 50 x1 * - 450000 x2 * + 90 x3 * + 600000 x4 * + 600000 x5 * - 7800479.00005 -"}};
+  u.lb = {-1, -6, 0, 0, -1, -6};
+  u.ub = {-1, 3, 1, 4, 10, -4};
+  const std::string cost = "40 x0 * neg 200000 x1 * - 800000 x2 * + 700000 x3 * - 5.5 x4 * +";
+  eachPresolveAndSense(m, u, cost, cost + " neg", [&](int sense) {
+    EXPECT_TRUE(status() == 1 || status() == 5);
+    EXPECT_GE(sense * objective(), -199910.5 - 1e-6);
+  });
 }

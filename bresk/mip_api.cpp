@@ -517,24 +517,30 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   return true;
 }
 
-// Whether every row meets its sides at x to 1e-12 of their own size, its activity summed in
-// extended precision and allowed only the rounding of its terms beside that. A node's optimum
-// can meet a row only to the tolerances its relaxation was solved to, and better the point by
-// what it gains there: a window 0.003 wide over terms of 4e8 met to 1e-9 of the terms, 0.15 off
-// (seed 13828), which holdsStrictly lets pass; a side of -34500081.45 passed by 0.02, 6e-10 of
-// it, for a gain of 0.12 (seed 3466).
-bool rowsHoldToTheirSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
+// Whether x meets every bound and every row to 1e-12 of the side's own size, a row's activity
+// summed in extended precision and allowed only the rounding of its terms beside that. A
+// node's optimum can meet a row or a bound only to the tolerances its relaxation was solved to,
+// and better the point by what it gains there: a window 0.003 wide over terms of 4e8 met to
+// 1e-9 of the terms, 0.15 off (seed 13828), which holdsStrictly lets pass; a side of
+// -34500081.45 passed by 0.02, 6e-10 of it, for a gain of 0.12 (seed 3466); x6 = -3.99999999957
+// past its bound of -4, which let an integer column step by 2 for a gain of 1.4e6 (seed 8310).
+bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  constexpr double tol = 1e-12;
+  const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
   std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L);
-  for (int j = 0; j < p.ncols; j++)
+  for (int j = 0; j < p.ncols; j++) {
+    if (fin(p.collb[j]) && x[j] < p.collb[j] - tol * (1.0 + std::fabs(p.collb[j]))) return false;
+    if (fin(p.colub[j]) && x[j] > p.colub[j] + tol * (1.0 + std::fabs(p.colub[j]))) return false;
     for (int k = p.start[j]; k < p.start[j + 1]; k++) {
       const long double t = static_cast<long double>(p.value[k]) * x[j];
       act[p.index[k]] += t;
       mag[p.index[k]] += std::fabs(t);
     }
+  }
   for (int i = 0; i < p.nrows; i++) {
     const long double slack = 1e-15L * mag[i];
-    if (p.rowlb[i] > -1e30 && act[i] < p.rowlb[i] - 1e-12 * (1.0 + std::fabs(p.rowlb[i])) - slack) return false;
-    if (p.rowub[i] < 1e30 && act[i] > p.rowub[i] + 1e-12 * (1.0 + std::fabs(p.rowub[i])) + slack) return false;
+    if (fin(p.rowlb[i]) && act[i] < p.rowlb[i] - tol * (1.0 + std::fabs(p.rowlb[i])) - slack) return false;
+    if (fin(p.rowub[i]) && act[i] > p.rowub[i] + tol * (1.0 + std::fabs(p.rowub[i])) + slack) return false;
   }
   return true;
 }
@@ -550,7 +556,7 @@ bool rowsHoldToTheirSides(const brmip::LinearProblem& p, const std::vector<doubl
 // relaxation whose bound is no better settles it at the root. The point must hold on the
 // model to the rounding of its rows (integerPointHolds at 1e-9), as it stands or with its
 // continuous columns solved again. An integral optimum of a node that betters the point,
-// holds so and meets every row to 1e-12 of its sides (rowsHoldToTheirSides) is taken in its
+// holds so and meets every bound and row to 1e-12 of its sides (holdsToItsSides) is taken in its
 // place, and searched from in turn (a few times at most): GLPK's root
 // took a reduced cost of 0.3 beside costs of 6e6 for none and proved 42599650 optimal where
 // 42599998.8355 holds (seed 19126). An optimum not confirmed so is reported as a feasible
@@ -573,7 +579,7 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
       r.bound = r.objective;
       return;
     }
-    held = !better.empty() && holdsStrictly(p, better) && rowsHoldToTheirSides(p, better) &&
+    held = !better.empty() && holdsStrictly(p, better) && holdsToItsSides(p, better) &&
            betters(p, s, better, r.x);
     r.objective = brmip::objectiveAt(p, r.x);
   }
