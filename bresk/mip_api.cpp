@@ -272,18 +272,43 @@ Engine solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& 
   return Engine::cbc;
 }
 
+// Whether x holds on the model (integerPointHolds), as it stands or with its continuous
+// columns moved onto the bounds they pass: a simplex leaves a column beyond its bound by its
+// tolerance, and a row that holds the column there then misses by that times its coefficient
+// (Cbc's x1 = -2.1e-7 against x1 >= 0 missed 650 * x1 >= 0 by 1.4e-4, where x1 = 0 meets every
+// row exactly). x becomes the point that holds.
+bool holdsOnBounds(const brmip::LinearProblem& p, std::vector<double>& x) {
+  std::vector<double> y = x;
+  if (brmip::integerPointHolds(p, y)) {
+    x = std::move(y);
+    return true;
+  }
+  y = x;
+  bool moved = false;
+  for (int j = 0; j < p.ncols && j < static_cast<int>(y.size()); j++) {
+    if (p.integer[j]) continue;
+    const double v = std::clamp(y[j], p.collb[j], std::max(p.collb[j], p.colub[j]));
+    moved = moved || v != y[j];
+    y[j] = v;
+  }
+  if (!moved || !brmip::integerPointHolds(p, y)) return false;
+  x = std::move(y);
+  return true;
+}
+
 // Confirms the point of an integer solve against the model before anything is reported. A
-// point that fails is repaired: its integer columns fixed, the continuous ones solved again.
+// point that fails, as it stands and on its bounds (holdsOnBounds), is repaired: its integer
+// columns fixed, the continuous ones solved again.
 // The repaired point keeps an optimal status only when it is as good as the search's bound.
 // False when no confirmed point is left (the point and its status are then dropped).
 bool confirmPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
   if (r.x.empty()) return true;
   std::vector<double> x = r.x;
-  bool held = brmip::integerPointHolds(p, x);
+  bool held = holdsOnBounds(p, x);
   if (!held) {
     x = r.x;
     const ClpEngine* e = clpEngine();
-    held = e && e->fixedLpPoint(p, x) && brmip::integerPointHolds(p, x);
+    held = e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x);
   }
   if (!held) {
     r.x.clear();
