@@ -1320,3 +1320,37 @@ TEST_F(MipTest, ABetterPointTheOwnSearchMeetsIsTaken) {
     EXPECT_GE(sense * objective(), -199910.5 - 1e-6);
   });
 }
+
+// Seed 23018: r5 and r6 fix x1 = -5 and x0 = 0 by x2 = 11, the only point. Cbc reported x0 =
+// -2.1e-7, within its tolerance of x0 >= 0, which 650 x0 >= 0 then misses by 1.4e-4, and the
+// fixed LP gave the same point: no point was confirmed and the solve failed. On its bound the
+// point meets every row exactly. Mirrored too (x0 <= 0 with its terms turned); both senses and
+// presolve settings.
+TEST_F(MipTest, APointJustPastItsBoundIsTakenOnTheBound) {
+  for (double turn : {1.0, -1.0}) {
+    SCOPED_TRACE(turn);
+    const std::string x0 = turn > 0 ? "x0" : "x0 neg";
+    const std::string obj = "0.004 " + x0 + " * 0.004 x1 * + 2000 x2 * + 900000 x3 * -";
+    Model s;
+    s.n = 4;
+    s.types = "CCIC";
+    s.rows = {{'G', "60 x1 * neg 0.0003 x2 * + 300.0033 -"},
+              {'L', "60 x1 * neg 0.0003 x2 * + 600.0033 -"},
+              {'G', "650 " + x0 + " *"},
+              {'E', "9 x3 * neg 0.04 x2 * + 26.56 +"},
+              {'E', "0.3 x2 * neg 1.5e-05 x1 * + 3.300075 +"},
+              {'E', "300000 x1 * 0.0009 " + x0 + " * - 1500000 +"},
+              {'G', "0.0008 " + x0 + " * 7000 x1 * + 800 x2 * - 43800 +"}};
+    s.lb = {turn > 0 ? 0 : -1e30, -1e30, 1, 0};
+    s.ub = {turn > 0 ? 1e30 : 0, 1e30, 11, 1e30};
+    eachPresolveAndSense(m, s, obj + " neg", obj, [&](int sense) {
+      EXPECT_EQ(status(), 1);
+      EXPECT_NEAR(objective(), sense * 2678000.02, 1e-6);
+      const std::vector<double> x = mipSolution(m, 4);
+      EXPECT_EQ(x[0], 0);
+      EXPECT_NEAR(x[1], -5, 1e-12);
+      EXPECT_EQ(x[2], 11);
+      EXPECT_NEAR(x[3], 3, 1e-12);
+    });
+  }
+}

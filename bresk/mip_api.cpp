@@ -277,18 +277,43 @@ Engine solveMipEngines(const brmip::LinearProblem& p, const brmip::MipSettings& 
   return Engine::cbc;
 }
 
+// Whether x holds on the model (integerPointHolds at tol), as it stands or with its continuous
+// columns moved onto the bounds they pass: a simplex leaves a column beyond its bound by its
+// tolerance, and a row that holds the column there then misses by that times its coefficient
+// (Cbc's x1 = -2.1e-7 against x1 >= 0 missed 650 * x1 >= 0 by 1.4e-4, where x1 = 0 meets every
+// row exactly). x becomes the point that holds.
+bool holdsOnBounds(const brmip::LinearProblem& p, std::vector<double>& x, double tol = 1e-5) {
+  std::vector<double> y = x;
+  if (brmip::integerPointHolds(p, y, tol)) {
+    x = std::move(y);
+    return true;
+  }
+  y = x;
+  bool moved = false;
+  for (int j = 0; j < p.ncols && j < static_cast<int>(y.size()); j++) {
+    if (p.integer[j]) continue;
+    const double v = std::clamp(y[j], p.collb[j], std::max(p.collb[j], p.colub[j]));
+    moved = moved || v != y[j];
+    y[j] = v;
+  }
+  if (!moved || !brmip::integerPointHolds(p, y, tol)) return false;
+  x = std::move(y);
+  return true;
+}
+
 // Confirms the point of an integer solve against the model before anything is reported. A
-// point that fails is repaired: its integer columns fixed, the continuous ones solved again.
+// point that fails, as it stands and on its bounds (holdsOnBounds), is repaired: its integer
+// columns fixed, the continuous ones solved again.
 // The repaired point keeps an optimal status only when it is as good as the search's bound.
 // False when no confirmed point is left (the point and its status are then dropped).
 bool confirmPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
   if (r.x.empty()) return true;
   std::vector<double> x = r.x;
-  bool held = brmip::integerPointHolds(p, x);
+  bool held = holdsOnBounds(p, x);
   if (!held) {
     x = r.x;
     const ClpEngine* e = clpEngine();
-    held = e && e->fixedLpPoint(p, x) && brmip::integerPointHolds(p, x);
+    held = e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x);
   }
   if (!held) {
     r.x.clear();
@@ -411,7 +436,7 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound,
   // beside 1e-9 of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed:
   // R4's 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
-  return e && e->fixedLpPoint(p, x) && brmip::integerPointHolds(p, x, 1e-9) && betters(p, s, x, y);
+  return e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
 // The relaxation's optimum into x, solved on its own with its open prices taken on; false when
@@ -423,13 +448,13 @@ bool relaxationOptimum(const ClpEngine& e, const brmip::LinearProblem& p, std::v
 }
 
 // Whether x, its integer columns rounded, holds on the model to the rounding of its rows
-// (integerPointHolds at 1e-9): as it stands (unless solveFirst), or with its continuous columns
+// (holdsOnBounds at 1e-9): as it stands (unless solveFirst), or with its continuous columns
 // solved again, its integer ones held, by Clp's scaled simplex and then by the unscaled one.
 // x becomes the first such point; it is left as it was when none holds.
 bool holdsStrictly(const brmip::LinearProblem& p, std::vector<double>& x, bool solveFirst = false) {
   if (static_cast<int>(x.size()) != p.ncols) return false;
   std::vector<double> y = x;
-  if (!solveFirst && brmip::integerPointHolds(p, y, 1e-9)) {
+  if (!solveFirst && holdsOnBounds(p, y, 1e-9)) {
     x = std::move(y);
     return true;
   }
@@ -437,13 +462,13 @@ bool holdsStrictly(const brmip::LinearProblem& p, std::vector<double>& x, bool s
   if (e)
     for (auto solve : {e->fixedLpPoint, e->fixedLpPointUnscaled}) {
       y = x;
-      if (solve(p, y) && brmip::integerPointHolds(p, y, 1e-9)) {
+      if (solve(p, y) && holdsOnBounds(p, y, 1e-9)) {
         x = std::move(y);
         return true;
       }
     }
   y = x;
-  if (solveFirst && brmip::integerPointHolds(p, y, 1e-9)) {
+  if (solveFirst && holdsOnBounds(p, y, 1e-9)) {
     x = std::move(y);
     return true;
   }
@@ -464,7 +489,7 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   if (!e || !relaxationOptimum(*e, p, x)) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && std::fabs(x[j] - std::round(x[j])) > 1e-9 * std::max(1.0, std::fabs(x[j]))) return false;
-  return brmip::integerPointHolds(p, x, 1e-9) && betters(p, s, x, y);
+  return holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
 // Over widely spread coefficients, an infeasible verdict is refuted by the relaxation's optimum,
@@ -554,7 +579,7 @@ bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x
 // 8.64e7 and which holds exactly at 85066217.16 (Cbc's root cuts took its bound from 8.64e7
 // to 4999.6, and Cbc without cuts or preprocessing proved 4934.6 as well, seed 13828). A
 // relaxation whose bound is no better settles it at the root. The point must hold on the
-// model to the rounding of its rows (integerPointHolds at 1e-9), as it stands or with its
+// model to the rounding of its rows (holdsOnBounds at 1e-9), as it stands or with its
 // continuous columns solved again. An integral optimum of a node that betters the point,
 // holds so and meets every bound and row to 1e-12 of its sides (holdsToItsSides) is taken in its
 // place, and searched from in turn (a few times at most): GLPK's root
@@ -615,7 +640,7 @@ bool tinyCostStepImproves(const brmip::LinearProblem& p, const brmip::MipSetting
       std::vector<double> x = best;
       x[j] = v;
       if (!whole && !e->fixedLpPoint(p, x)) continue;
-      if (!brmip::integerPointHolds(p, x, 1e-9)) continue;
+      if (!holdsOnBounds(p, x, 1e-9)) continue;
       const double z = brmip::objectiveAt(p, x);
       if (!((zbest - z) * p.sense > 0)) continue;
       best = std::move(x);
@@ -655,7 +680,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     else brmip::solveMipCbc(p, again, cb, second);
     addWork(second.last, r.last);
     std::vector<double> z = second.x;
-    if (second.status == 1 && second.code == 0 && !z.empty() && brmip::integerPointHolds(p, z) &&
+    if (second.status == 1 && second.code == 0 && !z.empty() && holdsOnBounds(p, z) &&
         (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, y)) * p.sense <= 0 && !continuousImproves(p, s, z)) {
       r = std::move(second);
       r.objective = brmip::objectiveAt(p, r.x);

@@ -255,11 +255,29 @@ void onEvent(glp_tree* t, void* info) {
 
 // True when x (integer columns rounded) lies within the column bounds and rows, to a tolerance
 // relative to each bound (for a row also 1e-9 of the size of its terms, the rounding of their
-// sum), and every integer column was within the integrality tolerance.
+// sum), and every integer column was within the integrality tolerance. The continuous columns
+// are taken onto the bounds they pass first, where a row that holds such a column at its bound
+// is met (x1 = -2.1e-7 against x1 >= 0 misses 650 * x1 >= 0 by 1.4e-4), and as they are when
+// the rows hold only so.
 bool pointHolds(const LinearProblem& p, const MipSettings& s, const std::vector<double>& raw,
                 std::vector<double>& x) {
   auto off = [](double v, double b, double slack = 0.0) {
     return v - b > 1e-6 * std::max(1.0, std::fabs(b)) + slack;
+  };
+  auto rowsHold = [&](const std::vector<double>& y) {
+    std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
+    for (int j = 0; j < p.ncols; j++)
+      for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+        act[p.index[k]] += p.value[k] * y[j];
+        mag[p.index[k]] += std::fabs(p.value[k] * y[j]);
+      }
+    for (int i = 0; i < p.nrows; i++) {
+      const double slack = 1e-9 * mag[i];
+      if ((p.rowlb[i] > -1e30 && off(p.rowlb[i], act[i], slack)) ||
+          (p.rowub[i] < 1e30 && off(act[i], p.rowub[i], slack)))
+        return false;
+    }
+    return true;
   };
   x = raw;
   for (int j = 0; j < p.ncols; j++) {
@@ -269,18 +287,14 @@ bool pointHolds(const LinearProblem& p, const MipSettings& s, const std::vector<
     }
     if (off(p.collb[j], x[j]) || off(x[j], p.colub[j])) return false;
   }
-  std::vector<double> act(p.nrows, 0.0), mag(p.nrows, 0.0);
+  std::vector<double> on = x;
   for (int j = 0; j < p.ncols; j++)
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
-      act[p.index[k]] += p.value[k] * x[j];
-      mag[p.index[k]] += std::fabs(p.value[k] * x[j]);
-    }
-  for (int i = 0; i < p.nrows; i++) {
-    const double slack = 1e-9 * mag[i];
-    if ((p.rowlb[i] > -1e30 && off(p.rowlb[i], act[i], slack)) || (p.rowub[i] < 1e30 && off(act[i], p.rowub[i], slack)))
-      return false;
+    if (!p.integer[j]) on[j] = std::clamp(on[j], p.collb[j], std::max(p.collb[j], p.colub[j]));
+  if (on != x && rowsHold(on)) {
+    x = std::move(on);
+    return true;
   }
-  return true;
+  return rowsHold(x);
 }
 
 // Reads GLPK's answer after the search into r; true when it settles the solve.

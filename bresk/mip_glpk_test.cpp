@@ -555,4 +555,27 @@ TEST(MipGlpk, BothEnginesReachTheOptimumOfSmallOrScaledUpCosts) {
   }
 }
 
+// Seed 23018: r3 and r4 tie x1 to the integer x2 and x0 to x1, and leave x2 = 11, x1 = -5,
+// x0 = 0 the only point. GLPK's search ends at x0 = -2.1e-7, within its tolerance of x0 >= 0 but 1.4e-4
+// short of 650 x0 >= 0; on its bound the point meets every row exactly, and settles the solve.
+// Mirrored too (x0 <= 0 with its terms turned).
+TEST(MipGlpk, APointJustPastItsBoundSettlesOnTheBound) {
+  for (double turn : {1.0, -1.0}) {
+    SCOPED_TRACE(turn);
+    Builder b(-1, {300.0033, 0, -26.56, -3.300075, -1500000, -43800}, {600.0033, 1e30, -26.56, -3.300075, -1500000, 1e30});
+    b.col(turn * 0.004, turn > 0 ? 0 : -1e30, turn > 0 ? 1e30 : 0, false, {{1, turn * 650}, {4, turn * -0.0009}, {5, turn * 0.0008}});
+    b.col(0.004, -1e30, 1e30, false, {{0, -60}, {3, 1.5e-05}, {4, 300000}, {5, 7000}});
+    b.col(2000, 1, 11, true, {{0, 0.0003}, {2, 0.04}, {3, -0.3}, {5, -800}});
+    b.col(-900000, 0, 1e30, false, {{2, -9}});
+    brmip::MipSettings s;
+    brmip::MipResult g;
+    ASSERT_TRUE(brmip::solveMipGlpk(b.p, s, kNoStop, 1LL << 60, 1 << 30, g));
+    ASSERT_EQ(g.status, 1);
+    EXPECT_TRUE(holds(b.p, g.x));
+    EXPECT_EQ(g.x[0], 0);
+    EXPECT_EQ(g.x[2], 11);
+    EXPECT_NEAR(g.objective, -2678000.02, 1e-6);
+  }
+}
+
 }  // namespace

@@ -159,6 +159,36 @@ bool fixedonlyrow(const Work& W, const MasterRecord& L, int32_t K, int32_t vpos)
   return a < b;
 }
 
+// The largest coefficient and the right-hand side of each row of the loaded linear model, by
+// the row's number (0 for a row not loaded); both left empty when the library has no data.
+void loadedrows(const Work& W, MasterRecord& L, std::vector<double>& scale, std::vector<double>& side) {
+  int32_t M = L.MODELHANDLE, nv = 0, nc = 0, d[6] = {0, 0, 0, 0, 0, 0}, sense = 1;
+  if (L.ROWORD <= 0 || FBRGETDIMENSIONS_(M, nv, nc, d[0], d[1], d[2], d[3], d[4], d[5]) != 0 || nv <= 0 || nc <= 0)
+    return;
+  double objconst = 0.0;
+  std::vector<double> rhs((size_t)nc + 1, 0.0), val((size_t)std::max(d[0], 1), 0.0);
+  std::vector<char> ctype((size_t)nc + 1, 0);
+  std::vector<int32_t> cst((size_t)nv + 1, 0), ridx(val.size(), 0);
+  if (FBRGETLPDATA_(M, sense, objconst, nullptr, rhs.data(), ctype.data(), cst.data(), nullptr, val.data(),
+                    ridx.data(), nullptr, nullptr) != 0)
+    return;
+  std::vector<double> big((size_t)nc, 0.0);
+  for (int32_t j = 0; j < nv; ++j)
+    for (int32_t p = cst[(size_t)j]; p < cst[(size_t)j + 1]; ++p)
+      if (ridx[(size_t)p] >= 0 && ridx[(size_t)p] < nc)
+        big[(size_t)ridx[(size_t)p]] = std::max(big[(size_t)ridx[(size_t)p]], std::fabs(val[(size_t)p]));
+  scale.assign((size_t)L.NROWS + 1, 0.0);
+  side.assign(scale.size(), 0.0);
+  // the loaded rows follow the row order after the solved rows, the objective left out
+  int32_t i = 0;
+  for (int32_t p = L.NFIXED + 1; p <= L.NROWS && i < nc; ++p) {
+    const int32_t row = IGET_(W, L.START[L.ROWORD], p);
+    if (row == L.OBJROW && row > 0) continue;
+    if (row >= 1 && row <= L.NROWS) scale[(size_t)row] = big[(size_t)i], side[(size_t)row] = rhs[(size_t)i];
+    ++i;
+  }
+}
+
 // Whether the analysis's rounding can have cut the points of an integer model from the
 // reduced one: a variable solved from a row whose terms so outweigh the variable's
 // coefficient that their rounding moves its value by more than a billionth of it (a value
@@ -170,8 +200,12 @@ bool fixedonlyrow(const Work& W, const MasterRecord& L, int32_t K, int32_t vpos)
 // the fixed values' own errors, carried by its coefficients, leave more than 1e-9 unmet (X6 = 7
 // from -0.008 * X6 - 40 * X3 = 119.944 carries 7e-12, which 600 * X6 in 3e-05 * X2 - 600 * X6
 // = -4200 turns into 4e-9, and the binary X2 there into 1.4e-4), or a row that keeps variables
-// whose right-hand side they move by more than 1e-9; a value's error then counts what its row
-// misses by at the value, the root finder's stop, as well as the rounding.
+// whose right-hand side they move by more than 1e-9, or, where the row's loaded coefficients
+// are all below one, by more than 1e-9 of the largest, with the rounding of folding the fixed
+// terms into the row's constant (X2 = 1 from -0.8 * X2 = -0.8 folded 2000000 * X2 into
+// -1999999.999775, and left 4.5e-05 * X1 = 0.000225000083 of a pair of rows, which the
+// integer X1 = 5 misses by 8.3e-11, 3.7e-7 of the row); a value's error then counts what its
+// row misses by at the value, the root finder's stop, as well as the rounding.
 bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = false) {
   const int32_t F = L.NFIXED, rmap = rowixmap_(L), vmap = varixmap_(L), vpos = varposlist_(L);
   if (F <= 0 || rmap <= 0 || vmap <= 0 || vpos <= 0 || L.ROWVST <= 0 || L.ROWVAR <= 0 || L.VARVAL <= 0)
@@ -179,9 +213,9 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = 
   RowGrad grad;
   // the size of row K's terms and its own variable v's coefficient and value (v 0: none);
   // false when the row has no derivative there
-  double size = 0.0, own = 0.0, x = 0.0;
+  double size = 0.0, own = 0.0, x = 0.0, total = 0.0;
   auto terms = [&](int32_t K, int32_t v) {
-    size = own = x = 0.0;
+    size = own = x = total = 0.0;
     const int32_t a = IGET_(W, L.START[L.ROWVST], K), b = IGET_(W, L.START[L.ROWVST], K + 1);
     if (a >= b || !xecute_rowgrad_(W, L, K, grad)) return false;
     double sum = 0.0;
@@ -193,6 +227,7 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = 
       if (u == v && own == 0.0) own = std::fabs(d), x = DGET_(W, L.START[L.VARVAL], u);
     }
     size += std::fabs(sum);
+    total = sum;
     return true;
   };
   // each fixed variable's error, by its position: the rounding of its row's terms, or (with
@@ -216,6 +251,8 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = 
     if (at >= 1 && at <= F) err[(size_t)at] = miss / own;
     if (K >= 1 && K <= L.NROWS) fixing[(size_t)K] = 1;
   }
+  std::vector<double> scale, side;
+  if (carried) loadedrows(W, L, scale, side);
   // a row left with fixed variables only: its own terms' rounding (with fixedrows), or, when no
   // variable was solved from it, the fixed values' errors carried by its coefficients (with
   // carried), leave more than 1e-9 of it unmet; with carried, also a row that keeps variables
@@ -235,6 +272,10 @@ bool roundedfix(Work& W, MasterRecord& L, bool fixedrows = true, bool carried = 
       if (at >= 1 && at <= F) moved += std::fabs(grad.deriv[(size_t)(e - a)]) * err[(size_t)at];
     }
     if (moved > 1e-9) return true;
+    // the fixed terms and the constant they were folded into (its loaded side less their sum)
+    const double kept = (size_t)K < scale.size() ? scale[(size_t)K] : 0.0;
+    if (kept > 0.0 && kept < 1.0 && moved + 2.3e-16 * (size + std::fabs(side[(size_t)K] + total)) > 1e-9 * kept)
+      return true;
   }
   return false;
 }
