@@ -439,6 +439,23 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   return e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
+// Over widely spread coefficients, whether the point's objective stands only at the engine's
+// tolerances: its integer columns rounded and held, the best its continuous columns reach is
+// worse by more than the search's gap. y becomes that point when it holds on the model. An
+// integer column 5.6e-11 past 6 let 8000000 x1 beside 5e-05 x2 in an equality take x2 to -6
+// for 810, where x1 = 6 holds x2 at 3 and 270 (seed 23948 unreduced); rounded, the point still
+// met the row to 1e-9 of its terms.
+bool continuousFallsShort(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
+  if (brmip::allInteger(p) || !wideSpread(p)) return false;
+  const ClpEngine* e = clpEngine();
+  std::vector<double> x = y;
+  if (!e || !e->fixedLpPoint(p, x) || !holdsOnBounds(p, x, 1e-9)) return false;
+  const double z = brmip::objectiveAt(p, y);
+  if (!((brmip::objectiveAt(p, x) - z) * p.sense > optimumGap(s, z))) return false;
+  y = std::move(x);
+  return true;
+}
+
 // The relaxation's optimum into x, solved on its own with its open prices taken on; false when
 // there is none.
 bool relaxationOptimum(const ClpEngine& e, const brmip::LinearProblem& p, std::vector<double>& x) {
@@ -667,12 +684,14 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   Engine e = solveMipEngines(p, s, cb, r);
   // An optimum whose continuous columns the rows let improve is none: its search's bound rests
   // on a relaxation that stopped short (GLPK's scaled root LP held a column of cost -5e-6 at 6
-  // where the rows let it reach 1.8e7). The other engine searches from the improved point;
-  // without an optimum of its own that is as good and cannot be improved so, that point is
-  // reported as a feasible one, with no bound.
+  // where the rows let it reach 1.8e7). Nor is one whose objective its continuous columns reach
+  // only at the engine's tolerances (continuousFallsShort). The other engine searches from the
+  // improved or the reachable point; without an optimum of its own that is as good and neither
+  // improves nor falls short so, that point is reported as a feasible one, with no bound.
   if (std::vector<double> y = r.x;
       r.status == 1 && r.code == 0 && !y.empty() &&
-      (continuousImproves(p, s, y) || relaxationImproves(p, s, y) || tinyCostStepImproves(p, s, y))) {
+      (continuousImproves(p, s, y) || relaxationImproves(p, s, y) || tinyCostStepImproves(p, s, y) ||
+       continuousFallsShort(p, s, y))) {
     brmip::MipSettings again = remaining(s, r.last);
     again.start = y;
     brmip::MipResult second;
@@ -680,8 +699,10 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     else brmip::solveMipCbc(p, again, cb, second);
     addWork(second.last, r.last);
     std::vector<double> z = second.x;
+    std::vector<double> w = z;
     if (second.status == 1 && second.code == 0 && !z.empty() && holdsOnBounds(p, z) &&
-        (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, y)) * p.sense <= 0 && !continuousImproves(p, s, z)) {
+        (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, y)) * p.sense <= 0 && !continuousImproves(p, s, z) &&
+        !continuousFallsShort(p, s, w)) {
       r = std::move(second);
       r.objective = brmip::objectiveAt(p, r.x);
       return;
