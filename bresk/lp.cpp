@@ -550,8 +550,9 @@ std::vector<double> lp_elastic_certificate(const LpArrays& a, double seconds) {
 }
 
 namespace {
-// The linear solve by a method; second: the barrier asked after the simplex left no verdict.
-int solve_lp_by(BRmodel* m, int method, bool second) {
+// The linear solve by a method; second: the barrier asked after the simplex left no verdict;
+// unreduced: without Clp's presolve and the merging of twin columns, whatever REDUCE says.
+int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false) {
   const int n = m->nvars, nr = m->ncons;
   LpArrays a;
   engine_arrays(m, a);
@@ -568,7 +569,7 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   // Clp's presolve merges identical columns in time that grows as the square of their
   // rows' length: large groups of them are merged here, in n log n.
   Twins twins;
-  const bool merged = !quad && ipar(m, P_REDUCE) != 0 && merge_twin_columns(a, twins);
+  const bool merged = !quad && !unreduced && ipar(m, P_REDUCE) != 0 && merge_twin_columns(a, twins);
   // Clp takes the columns grouped by rows (a pure reordering: the outcome is read back by
   // place).
   const std::vector<int> order = quad || merged ? std::vector<int>{} : first_row_order(a);
@@ -634,7 +635,7 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   }
   const std::vector<std::pair<int, int>> freestart =
       quad || method == 3 ? std::vector<std::pair<int, int>>{} : free_column_start(la);
-  const bool presolve = ipar(m, P_REDUCE) != 0 && !quad && presolve_fits(a) && freestart.empty();
+  const bool presolve = !unreduced && ipar(m, P_REDUCE) != 0 && !quad && presolve_fits(a) && freestart.empty();
   if (!freestart.empty()) {
     s->createStatus();
     for (const auto& [j, i] : freestart) {
@@ -871,7 +872,7 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
   // by 2e5, at every setting): the barrier, from its own start, is asked once, its outcome
   // checked as every outcome is.
   if (r.status == BR_UNKNOWN && method != 3 && !second && !quad && !run.stop && code == 0)
-    return solve_lp_by(m, 3, true);
+    return solve_lp_by(m, 3, true, unreduced);
   r.seconds = elapsed(m);
 
   // The final progress call carries the final counters.
@@ -901,7 +902,11 @@ int solve_lp_by(BRmodel* m, int method, bool second) {
 // primal simplex and the barrier, with or without Clp's presolve, left a model of one point
 // that its rows meet only to their rounding (7000000 x6 beside -0.0001 x4, seed 16967)
 // unbounded or infeasible along directions that miss a row, where the dual simplex from the
-// free columns' start reaches the optimum. Each way's outcome is checked as every outcome is.
+// free columns' start reaches the optimum. When no way reaches a verdict after Clp's presolve,
+// the dual simplex and then the primal take the model once more without it: after the
+// presolve of a model whose optimum lies at 2.7e15 through a term of 6e-5 beside 80000 (seed
+// 20663) no way reached a verdict, where the primal simplex on the model itself reaches the
+// optimum in four iterations. Each way's outcome is checked as every outcome is.
 int clp_solve_lp(BRmodel* m, int method) {
   const bool quad = m->obj.kind == ROW_QUADRATIC && m->obj.quad_end > m->obj.quad_begin;
   int rc = 0;
@@ -917,6 +922,17 @@ int clp_solve_lp(BRmodel* m, int method) {
     const double tlim = time_limit(m);
     if (quad || rc != 0 || m->res.status != BR_UNKNOWN || (tlim > 0 && elapsed(m) >= tlim)) return rc;
     delete m->clp;  // the kept basis of a way without a verdict
+    m->clp = nullptr;
+    m->clp_pos.clear();
+  }
+  const double tlim = time_limit(m);
+  for (const int way : {2, 1}) {
+    if (!answered || quad || ipar(m, P_REDUCE) == 0 || (tlim > 0 && elapsed(m) >= tlim)) break;
+    int again = 0;
+    if (!survive_abort([&] { again = solve_lp_by(m, way, true, true); })) continue;
+    rc = again;
+    if (rc != 0 || m->res.status != BR_UNKNOWN) return rc;
+    delete m->clp;
     m->clp = nullptr;
     m->clp_pos.clear();
   }

@@ -1151,6 +1151,24 @@ TEST(BreskLpVerify, NoVerdictOfOneWayIsTakenTheOtherWays) {
   each_sense("seed 16967", s, -891000.0026, 2e-5);
 }
 
+// Bounded at x2 = 2.67e15 (seed 20663): the free x2 rises at a gain of 45000, loosening r4,
+// with the free x0 falling 1e-5 as fast to keep r5, until 6e-05 x0 in r2 meets its side at
+// x0 = -2.67e10, for -1.199892951e20. After Clp's presolve no method reached a verdict that holds,
+// and the model ended with message 172; the primal simplex on the model itself reaches the
+// optimum in four iterations.
+TEST(BreskLpVerify, NoVerdictAfterThePresolveIsTakenWithoutIt) {
+  Spec s = spec(1, 4, "0.0025 x0 * neg 200000 x1 * + 45000 x2 * - 1e-06 x3 * -",
+                {{'E', "x2 x2 -"},
+                 {'E', "x0 x0 -"},
+                 {'G', "6e-05 x0 * 0.007 x1 * - 800000 x3 * + 2400000.02088 +"},
+                 {'G', "6.5e-06 x0 * 8.5 x1 * + 0.2 x3 * + 24.900013 -"},
+                 {'L', "4e-06 x0 * neg 80 x1 * - 700000 x2 * - 8e-06 x3 * - 700239.899984 +"},
+                 {'G', "80000 x0 * neg 0.025 x1 * - 0.8 x2 * - 160000.875 +"}});
+  s.lb = {-1e307, 0, -1e307, -5};
+  s.ub = {1e307, 1e307, 1e307, -1};
+  each_sense("seed 20663", s, -1.199892951e20, 1e-8);
+}
+
 // Unbounded along a ray of three columns, none of which balances a row alone (seed 17381): x5
 // rises at a gain of 70 with x4 falling 1.27e7 times as fast and x0 rising 3.39 times as
 // fast, which keep r0 and the pair r5, r6 at once. The cone's simplex found instead x5 = 1

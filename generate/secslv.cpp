@@ -261,6 +261,33 @@ void secslv_(Work& W, MasterRecord& L, int32_t row, int32_t var, int32_t& arith,
     double fn;
     return eval(n, fn) && std::fabs(fn) <= ZEROTL;
   };
+  // The zero tests above are on the row's value, so a row of small slope (2e-6 * X) passes
+  // them up to 1e-13 of X from its root, which rows that take X in with a coefficient of 7e6
+  // turn into 1e-6 of their own, enough to shut out an integer point that holds them
+  // exactly. Newton steps on the row's slope from two nearby points bring the root to the
+  // rounding of its terms: each is kept while it lowers the row's value and stays inside.
+  auto polishroot = [&](double x) {
+    const int32_t arith0 = arith;  // a failed trial point here is no failure of the row
+    double fx;
+    if (!eval(x, fx)) {
+      arith = arith0;
+      return x;
+    }
+    for (int32_t n = 0; n < 4 && fx != 0.0; ++n) {
+      const double h = 1.0e-6 * std::max(1.0, std::fabs(x));
+      const double xh = inside(x + h) ? x + h : x - h;
+      double fh;
+      if (!eval(xh, fh) || fh == fx) break;
+      const double next = x - fx * (xh - x) / (fh - fx);
+      double fn;
+      if (!std::isfinite(next) || next == x || !inside(next) || !eval(next, fn) || !(std::fabs(fn) < std::fabs(fx)))
+        break;
+      x = next;
+      fx = fn;
+    }
+    arith = arith0;
+    return x;
+  };
   double x0 = bgetd(W, L, L.VARVAL, var);
   if (isint) x0 = nearestint_(x0);
   x0 = std::min(std::max(x0, lo), hi);
@@ -352,6 +379,7 @@ void secslv_(Work& W, MasterRecord& L, int32_t row, int32_t var, int32_t& arith,
       return;
     }
   }
+  if (!isint) root = polishroot(root);
   // uniqueness: a second point of the row near the root that is also a zero
   int32_t decided = 0;  // 0 not yet, 1 unique, -1 not unique
   auto probe = [&](double t) {

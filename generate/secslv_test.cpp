@@ -70,3 +70,27 @@ TEST(Secslv, SolvesOneRowForOneVariable) {
     }
   }
 }
+
+// A row of small coefficients is near zero over a stretch of its variable wider than the
+// rounding of the root: the value fixed must be the root to the last few digits, since the
+// rows that take it in may multiply it by 1e7 and hold an integer on it exactly.
+TEST(Secslv, RootOfSmallCoefficientsToTheLastDigits) {
+  struct Case {
+    const char* text;
+    double x;
+  };
+  const Case cases[] = {
+      {"@FREE(X); -2E-6 * X = 1E-5;", -5},
+      {"3E-7 * X + 2E-6 = 5E-6;", 10},
+      {"@FREE(X); 4E-9 * X - 7E-8 = 0;", 17.5},
+      {"2.5E-6 * X * X = 1E-5;", 2},
+  };
+  for (const Case& c : cases) {
+    Analysed m;
+    ASSERT_TRUE(m.build(c.text)) << c.text;
+    EXPECT_EQ(m.analyse(), 0) << c.text << m.printed;
+    const int32_t x = m.var("X");
+    EXPECT_EQ(m.kind(x), VK_FIXED) << c.text;
+    EXPECT_NEAR(m.value(x), c.x, 1e-14 * std::fabs(c.x)) << c.text;
+  }
+}
