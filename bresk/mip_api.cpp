@@ -439,16 +439,50 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   return e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
+// Whether x meets every bound and every row to 1e-12 of the side's own size, a row's activity
+// summed in extended precision and allowed only the rounding of its terms beside that. A
+// node's optimum can meet a row or a bound only to the tolerances its relaxation was solved to,
+// and better the point by what it gains there: a window 0.003 wide over terms of 4e8 met to
+// 1e-9 of the terms, 0.15 off (seed 13828), which holdsStrictly lets pass; a side of
+// -34500081.45 passed by 0.02, 6e-10 of it, for a gain of 0.12 (seed 3466); x6 = -3.99999999957
+// past its bound of -4, which let an integer column step by 2 for a gain of 1.4e6 (seed 8310).
+bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  constexpr double tol = 1e-12;
+  const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
+  std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L);
+  for (int j = 0; j < p.ncols; j++) {
+    if (fin(p.collb[j]) && x[j] < p.collb[j] - tol * (1.0 + std::fabs(p.collb[j]))) return false;
+    if (fin(p.colub[j]) && x[j] > p.colub[j] + tol * (1.0 + std::fabs(p.colub[j]))) return false;
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      const long double t = static_cast<long double>(p.value[k]) * x[j];
+      act[p.index[k]] += t;
+      mag[p.index[k]] += std::fabs(t);
+    }
+  }
+  for (int i = 0; i < p.nrows; i++) {
+    const long double slack = 1e-15L * mag[i];
+    if (fin(p.rowlb[i]) && act[i] < p.rowlb[i] - tol * (1.0 + std::fabs(p.rowlb[i])) - slack) return false;
+    if (fin(p.rowub[i]) && act[i] > p.rowub[i] + tol * (1.0 + std::fabs(p.rowub[i])) + slack) return false;
+  }
+  return true;
+}
+
 // Over widely spread coefficients, whether the point's objective stands only at the engine's
-// tolerances: its integer columns rounded and held, the best its continuous columns reach is
-// worse by more than the search's gap. y becomes that point when it holds on the model. An
-// integer column 5.6e-11 past 6 let 8000000 x1 beside 5e-05 x2 in an equality take x2 to -6
-// for 810, where x1 = 6 holds x2 at 3 and 270 (seed 23948 unreduced); rounded, the point still
-// met the row to 1e-9 of its terms.
+// tolerances: rounded, the point meets some bound or row only to the tolerances, not to its
+// side (holdsToItsSides), and with its integer columns held the best its continuous columns
+// reach is worse by more than the search's gap. y becomes that point when it holds on the
+// model. An integer column 5.6e-11 past 6 let 8000000 x1 beside 5e-05 x2 in an equality take
+// x2 to -6 for 810, where x1 = 6 holds x2 at 3 and 270 (seed 23948 unreduced); rounded, the
+// point still met the row to 1e-9 of its terms. A point that holds to its sides stands as it
+// is: the fixed LP can stop short of it (a column of cost -3e-6 at -3e8, seed 6418).
 bool continuousFallsShort(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
   if (brmip::allInteger(p) || !wideSpread(p)) return false;
-  const ClpEngine* e = clpEngine();
   std::vector<double> x = y;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) x[j] = std::round(x[j]);
+  if (holdsToItsSides(p, x)) return false;
+  const ClpEngine* e = clpEngine();
+  x = y;
   if (!e || !e->fixedLpPoint(p, x) || !holdsOnBounds(p, x, 1e-9)) return false;
   const double z = brmip::objectiveAt(p, y);
   if (!((brmip::objectiveAt(p, x) - z) * p.sense > optimumGap(s, z))) return false;
@@ -556,34 +590,6 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   r.objective = brmip::objectiveAt(p, r.x);
   r.status = 5;
   r.bound = p.sense < 0 ? 1e30 : -1e30;
-  return true;
-}
-
-// Whether x meets every bound and every row to 1e-12 of the side's own size, a row's activity
-// summed in extended precision and allowed only the rounding of its terms beside that. A
-// node's optimum can meet a row or a bound only to the tolerances its relaxation was solved to,
-// and better the point by what it gains there: a window 0.003 wide over terms of 4e8 met to
-// 1e-9 of the terms, 0.15 off (seed 13828), which holdsStrictly lets pass; a side of
-// -34500081.45 passed by 0.02, 6e-10 of it, for a gain of 0.12 (seed 3466); x6 = -3.99999999957
-// past its bound of -4, which let an integer column step by 2 for a gain of 1.4e6 (seed 8310).
-bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
-  constexpr double tol = 1e-12;
-  const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
-  std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L);
-  for (int j = 0; j < p.ncols; j++) {
-    if (fin(p.collb[j]) && x[j] < p.collb[j] - tol * (1.0 + std::fabs(p.collb[j]))) return false;
-    if (fin(p.colub[j]) && x[j] > p.colub[j] + tol * (1.0 + std::fabs(p.colub[j]))) return false;
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
-      const long double t = static_cast<long double>(p.value[k]) * x[j];
-      act[p.index[k]] += t;
-      mag[p.index[k]] += std::fabs(t);
-    }
-  }
-  for (int i = 0; i < p.nrows; i++) {
-    const long double slack = 1e-15L * mag[i];
-    if (fin(p.rowlb[i]) && act[i] < p.rowlb[i] - tol * (1.0 + std::fabs(p.rowlb[i])) - slack) return false;
-    if (fin(p.rowub[i]) && act[i] > p.rowub[i] + tol * (1.0 + std::fabs(p.rowub[i])) + slack) return false;
-  }
   return true;
 }
 
