@@ -909,33 +909,33 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false) {
 // optimum in four iterations. Each way's outcome is checked as every outcome is.
 int clp_solve_lp(BRmodel* m, int method) {
   const bool quad = m->obj.kind == ROW_QUADRATIC && m->obj.quad_end > m->obj.quad_begin;
+  const double tlim = time_limit(m);
   int rc = 0;
   bool answered = false;
+  // One way's solve; true when it ends the linear solve (a verdict, a failure, the time
+  // limit), the kept basis of a way without a verdict let go otherwise.
+  const auto ends = [&](int way, bool second, bool unreduced) {
+    int got = 0;
+    if (!survive_abort([&] { got = solve_lp_by(m, way, second, unreduced); })) return false;
+    rc = got;
+    answered = true;
+    if (quad || rc != 0 || m->res.status != BR_UNKNOWN || (tlim > 0 && elapsed(m) >= tlim)) return true;
+    delete m->clp;
+    m->clp = nullptr;
+    m->clp_pos.clear();
+    return false;
+  };
   int tried[4], ntried = 0;
   for (const int way : {method, 2, 1, 3}) {
     if (std::find(tried, tried + ntried, way) != tried + ntried) continue;
     tried[ntried++] = way;
     // the barrier is asked after the first way's simplex by that way itself (solve_lp_by)
     if (answered && way == 3 && method != 3) continue;
-    if (!survive_abort([&] { rc = solve_lp_by(m, way, answered); })) continue;
-    answered = true;
-    const double tlim = time_limit(m);
-    if (quad || rc != 0 || m->res.status != BR_UNKNOWN || (tlim > 0 && elapsed(m) >= tlim)) return rc;
-    delete m->clp;  // the kept basis of a way without a verdict
-    m->clp = nullptr;
-    m->clp_pos.clear();
+    if (ends(way, answered, false)) return rc;
   }
-  const double tlim = time_limit(m);
-  for (const int way : {2, 1}) {
-    if (!answered || quad || ipar(m, P_REDUCE) == 0 || (tlim > 0 && elapsed(m) >= tlim)) break;
-    int again = 0;
-    if (!survive_abort([&] { again = solve_lp_by(m, way, true, true); })) continue;
-    rc = again;
-    if (rc != 0 || m->res.status != BR_UNKNOWN) return rc;
-    delete m->clp;
-    m->clp = nullptr;
-    m->clp_pos.clear();
-  }
+  if (answered && !quad && ipar(m, P_REDUCE) != 0)
+    for (const int way : {2, 1})
+      if (ends(way, true, true)) return rc;
   if (answered) return rc;
   Result& r = m->res;
   r = Result();

@@ -823,8 +823,8 @@ void searchAnyPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
 // to x3 >= 3 by -350 x3 "infeasible or unbounded", its boxed search for any point called
 // infeasible, where GLPK's finds one; both engines called x2 = 2, x5 = 6 on 6e-06 x5 - 700 x2 =
 // -1399.999964 infeasible, the relaxation running along x2 up 3 with x5 up 3.5e8). Any
-// integer point, with the ray, makes the model unbounded. The search is capped where only a ray of the relaxation calls for it. True
-// when the search ran; r is left as it was otherwise.
+// integer point, with the ray, makes the model unbounded. The search is capped where only a
+// ray of the relaxation calls for it. True when the search ran; r is left as it was otherwise.
 bool settleOpenEnd(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
                    brmip::MipResult& r) {
   const bool open = (r.status == 12 || r.status == 6) && r.x.empty() && (r.code == 0 || r.code == BRERR_INTERNAL);
