@@ -415,12 +415,49 @@ double optimumGap(const brmip::MipSettings& s, double z) {
   return std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
 }
 
-// Whether x betters y by more than the search's gap and a millionth of it; y becomes x when it
-// does.
+// Whether x's gain over y is what x's misses of its rows and bounds are worth at the prices of
+// the LP its integer columns fixed leave: then it gains only by the tolerances it met them to. A
+// miss counts where it passes the rounding of the side and of the row's terms (holdsToItsSides).
+// x6 = 3.000001 meets 2000 x5 - 0.009 x6 = -6000.027 to 9e-9, 1.5e-12 of its terms, where x5 =
+// -3 holds x6 at 3; at R9's price of 3.3e13 (900 x6 beside -3e-05 x1 in the next rows) that is
+// worth a gain of 3e5 (seed 22664).
+bool pricedResiduals(const brmip::LinearProblem& p, const std::vector<double>& x, const std::vector<double>& y) {
+  const double gain = (brmip::objectiveAt(p, y) - brmip::objectiveAt(p, x)) * p.sense;
+  std::vector<double> duals, red;
+  const ClpEngine* e = clpEngine();
+  if (!e || !e->fixedLpDuals(p, x, duals, red)) return false;
+  constexpr double tol = 1e-12;
+  const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
+  // how far v passes a side beyond its rounding, the row's terms of size mag beside it
+  const auto miss = [&](long double v, double side, long double mag, double dir) {
+    if (!fin(side)) return 0.0L;
+    const long double d = (static_cast<long double>(side) - v) * dir;
+    return d > tol * (1.0 + std::fabs(side)) + 1e-15L * mag ? d : 0.0L;
+  };
+  std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L);
+  long double worth = 0.0L;
+  for (int j = 0; j < p.ncols; j++) {
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      const long double t = static_cast<long double>(p.value[k]) * x[j];
+      act[p.index[k]] += t;
+      mag[p.index[k]] += std::fabs(t);
+    }
+    if (!p.integer[j])
+      worth += std::fabs(static_cast<long double>(red[j])) *
+               (miss(x[j], p.collb[j], 0.0L, 1.0) + miss(x[j], p.colub[j], 0.0L, -1.0));
+  }
+  for (int i = 0; i < p.nrows; i++)
+    worth += std::fabs(static_cast<long double>(duals[i])) *
+             (miss(act[i], p.rowlb[i], mag[i], 1.0) + miss(act[i], p.rowub[i], mag[i], -1.0));
+  return 2.0L * worth >= gain;
+}
+
+// Whether x betters y by more than the search's gap and a millionth of it, and by more than its
+// residuals are worth (pricedResiduals); y becomes x when it does.
 bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& x,
              std::vector<double>& y) {
   const double z = brmip::objectiveAt(p, y), zx = brmip::objectiveAt(p, x);
-  if (!((z - zx) * p.sense > optimumGap(s, z))) return false;
+  if (!((z - zx) * p.sense > optimumGap(s, z)) || pricedResiduals(p, x, y)) return false;
   y = std::move(x);
   return true;
 }
@@ -692,8 +729,9 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // on a relaxation that stopped short (GLPK's scaled root LP held a column of cost -5e-6 at 6
   // where the rows let it reach 1.8e7). Nor is one whose objective its continuous columns reach
   // only at the engine's tolerances (continuousFallsShort). The other engine searches from the
-  // improved or the reachable point; without an optimum of its own that is as good and neither
-  // improves nor falls short so, that point is reported as a feasible one, with no bound.
+  // improved or the reachable point; without an optimum of its own that is as good, neither
+  // improves nor falls short so, and gains on it by more than its misses of the rows are worth
+  // (pricedResiduals), that point is reported as a feasible one, with no bound.
   if (std::vector<double> y = r.x;
       r.status == 1 && r.code == 0 && !y.empty() &&
       (continuousImproves(p, s, y) || relaxationImproves(p, s, y) || tinyCostStepImproves(p, s, y) ||
@@ -706,9 +744,10 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     addWork(second.last, r.last);
     std::vector<double> z = second.x;
     std::vector<double> w = z;
-    if (second.status == 1 && second.code == 0 && !z.empty() && holdsOnBounds(p, z) &&
-        (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, y)) * p.sense <= 0 && !continuousImproves(p, s, z) &&
-        !continuousFallsShort(p, s, w)) {
+    const double gain = (brmip::objectiveAt(p, y) - brmip::objectiveAt(p, z)) * p.sense;
+    if (second.status == 1 && second.code == 0 && !z.empty() && holdsOnBounds(p, z) && gain >= 0 &&
+        !(gain > optimumGap(s, brmip::objectiveAt(p, y)) && pricedResiduals(p, z, y)) &&
+        !continuousImproves(p, s, z) && !continuousFallsShort(p, s, w)) {
       r = std::move(second);
       r.objective = brmip::objectiveAt(p, r.x);
       return;
