@@ -531,8 +531,12 @@ bool holdsStrictly(const brmip::LinearProblem& p, std::vector<double>& x, bool s
 // asks: the search's relaxations can stop short where that solve does not (a price of 5e-11 on
 // a column the rows let run to 4e10 kept an integer column at -1 where 3 is the optimum). Only
 // an integer optimum of the relaxation counts: a fractional one rounded can meet the rows of
-// such a model only to their rounding, and "improve" on the true optimum so. y becomes that
-// point when it does.
+// such a model only to their rounding, and "improve" on the true optimum so. Nor does one
+// integral only to 1e-9 unless, rounded, it meets every row and bound to its sides
+// (holdsToItsSides), as it stands or with its continuous columns solved again: x4 =
+// -0.99999999992 beside -8e-05 x2 in -8e-05 x2 - 8000000 x4 = 7999999.99936 let x2 run from 8,
+// the only point, to 0, and rounded the point missed the row by 6.4e-4, 8e-11 of its terms
+// (seed 26286). y becomes that point when it does.
 bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
   if (!wideSpread(p)) return false;
   const ClpEngine* e = clpEngine();
@@ -540,7 +544,12 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   if (!e || !relaxationOptimum(*e, p, x)) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && std::fabs(x[j] - std::round(x[j])) > 1e-9 * std::max(1.0, std::fabs(x[j]))) return false;
-  return holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
+  if (!holdsOnBounds(p, x, 1e-9)) return false;
+  if (!holdsToItsSides(p, x)) {
+    if (brmip::allInteger(p) || !e->fixedLpPoint(p, x) || !holdsOnBounds(p, x, 1e-9) || !holdsToItsSides(p, x))
+      return false;
+  }
+  return betters(p, s, x, y);
 }
 
 // Over widely spread coefficients, an infeasible verdict is refuted by the relaxation's optimum,
