@@ -1383,3 +1383,31 @@ TEST_F(MipTest, ARoundedRelaxationThatMissesARowBeyondItsRoundingBettersNothing)
     });
   }
 }
+
+// Seed 26457 unreduced: 7000000 x0 + 0.0006 x1 = -27999999.9976 and -200000 x0 - 5e-05 x1 =
+// 799999.9998 leave x0 = -4, x1 = 4 the only point. Cbc called the model infeasible, and
+// GLPK's x1 = 5, which misses the first row by 6e-4, 2e-11 of its terms, was taken for a point
+// that refutes it. Either way the objective pulls x1, either sense, either presolve.
+TEST_F(MipTest, AnInfeasibleVerdictFallsOnlyToAPointOfItsRowsExactly) {
+  Model s;
+  s.n = 2;
+  s.types = "II";
+  s.rows = {{'G', "0.3 x0 * 0.001 x1 * + 4.196 +"},
+            {'E', "7000000 x0 * 0.0006 x1 * + 27999999.9976 +"},
+            {'G', "4e-06 x0 * neg 7.5 x1 * - 39.999984 +"},
+            {'L', "4e-06 x0 * neg 7.5 x1 * - 29.899984 +"},
+            {'E', "200000 x0 * neg 5e-05 x1 * - 799999.9998 -"},
+            {'G', "200 x0 * 3800 +"},
+            {'L', "70000 x1 * neg 279970 +"}};
+  s.lb = {-4.5, -1};
+  s.ub = {-3.25, 8.75};
+  for (const std::string obj : {"0.0005 x0 * 0.01 x1 * -", "0.0005 x0 * 0.01 x1 * +"}) {
+    SCOPED_TRACE(obj);
+    eachPresolveAndSense(m, s, obj, obj + " neg", [&](int sense) {
+      EXPECT_EQ(status(), 1);
+      const std::vector<double> x = mipSolution(m, 2);
+      EXPECT_EQ(x, (std::vector<double>{-4, 4}));
+      EXPECT_NEAR(objective(), sense * (-0.002 + (obj.back() == '-' ? -0.04 : 0.04)), 1e-12);
+    });
+  }
+}

@@ -467,6 +467,12 @@ bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x
   return true;
 }
 
+// Whether x, as holdsStrictly leaves it, is a point of a model of integer columns only to its
+// sides (holdsToItsSides); any point of a model with a continuous column is.
+bool wholeToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  return !brmip::allInteger(p) || holdsToItsSides(p, x);
+}
+
 // Over widely spread coefficients, whether the point's objective stands only at the engine's
 // tolerances: rounded, the point meets some bound or row only to the tolerances, not to its
 // side (holdsToItsSides), and with its integer columns held the best its continuous columns
@@ -573,7 +579,7 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   const double relaxed = brmip::objectiveAt(p, x);
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) x[j] = std::round(x[j]);
-  if (!holdsStrictly(p, x, true)) return false;
+  if (!holdsStrictly(p, x, true) || !wholeToItsSides(p, x)) return false;
   if (const double z = brmip::objectiveAt(p, x); (z - relaxed) * p.sense <= optimumGap(s, z)) {
     r.status = 1;
     r.x = std::move(x);
@@ -587,7 +593,7 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   brmip::solveMipCbc(p, again, cb, found);
   addWork(found.last, r.last);
   std::vector<double> z = found.x;
-  if (found.status == 1 && found.code == 0 && holdsStrictly(p, z) &&
+  if (found.status == 1 && found.code == 0 && holdsStrictly(p, z) && wholeToItsSides(p, z) &&
       (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, x)) * p.sense <= 0) {
     r = std::move(found);
     r.x = std::move(z);
@@ -691,6 +697,15 @@ bool relaxationHasRay(const brmip::LinearProblem& p) {
   return e && e->relaxationRay(p);
 }
 
+// Whether a search's point, confirmed (confirmPoint), refutes a verdict of infeasible: in a
+// model of integer columns only, whose rows such a point meets exactly or not at all, it must
+// meet them to their sides (holdsToItsSides), not only to 1e-9 of their terms. GLPK's x2 = 5
+// missed 7000000 x1 + 0.0006 x2 = -27999999.9976 by 6e-4, 2e-11 of its terms, after Cbc's
+// verdict of infeasible, where x2 = 4 meets it and is the optimum (seed 26457 unreduced).
+bool refutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
+  return !r.x.empty() && confirmPoint(p, s, r) && (!brmip::allInteger(p) || holdsToItsSides(p, r.x));
+}
+
 // Solves the model and confirms its point; a point that neither holds nor can be repaired
 // sends the model to the other engine (GLPK's whole search after Cbc, Cbc without
 // preprocessing after GLPK), whose point is confirmed in turn.
@@ -748,7 +763,10 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     brmip::solveMipCbc(p, again, cb, second);
   }
   addWork(second.last, r.last);
-  if (doubt && (second.x.empty() || !confirmPoint(p, s, second))) {
+  const auto refutes = [&](brmip::MipResult& t) {
+    return r.status == 3 ? refutesInfeasible(p, s, t) : !t.x.empty() && confirmPoint(p, s, t);
+  };
+  if (doubt && !refutes(second)) {
     r.last = second.last;  // the first verdict stands
     // With the presolve switched off both engines can miss the point their presolve finds
     // (Clp's relaxation called such a model unbounded, GLPK's search infeasible), and so can
@@ -761,7 +779,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     if (e == Engine::glpk) brmip::solveMipCbc(p, third, cb, found);
     else solveMipEngines(p, third, cb, found);
     addWork(found.last, r.last);
-    if ((found.status == 1 || found.status == 5) && !found.x.empty() && found.code == 0 && confirmPoint(p, s, found))
+    if ((found.status == 1 || found.status == 5) && found.code == 0 && refutes(found))
       r = std::move(found);
     else
       r.last = found.last;
