@@ -467,8 +467,10 @@ bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x
   return true;
 }
 
-// Whether x, as holdsStrictly leaves it, is a point of a model of integer columns only to its
-// sides (holdsToItsSides); any point of a model with a continuous column is.
+// Whether x, in a model of integer columns only, meets every row and bound to its sides
+// (holdsToItsSides): the rows' activities at such a point are exact, so one that misses a row
+// by more is no point of the model, however small beside the row's terms. True for a model
+// with a continuous column, whose points a simplex leaves to its own tolerances.
 bool wholeToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
   return !brmip::allInteger(p) || holdsToItsSides(p, x);
 }
@@ -568,8 +570,9 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
 // 200000 x1 - 0.0025 x2 = -600000.015 and two rows at their bounds exactly (seed 14606). A
 // point as good as the relaxation's optimum is the optimum. Otherwise the search goes on from
 // the point without the engines' preprocessing, and its optimum replaces the point when it
-// holds and is as good; otherwise the point is reported as a feasible one. True, with r
-// holding the outcome, when the verdict is refuted.
+// holds and is as good; otherwise the point is reported as a feasible one. In a model of
+// integer columns only, each point must meet the rows to their sides (wholeToItsSides). True,
+// with r holding the outcome, when the verdict is refuted.
 bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s,
                                  const brmip::MipCallback& cb, brmip::MipResult& r) {
   if (r.status != 3 || r.code != 0 || !wideSpread(p, kDoubtSpread)) return false;
@@ -698,12 +701,12 @@ bool relaxationHasRay(const brmip::LinearProblem& p) {
 }
 
 // Whether a search's point, confirmed (confirmPoint), refutes a verdict of infeasible: in a
-// model of integer columns only, whose rows such a point meets exactly or not at all, it must
-// meet them to their sides (holdsToItsSides), not only to 1e-9 of their terms. GLPK's x2 = 5
+// model of integer columns only it must meet the rows to their sides (wholeToItsSides), not
+// only to 1e-9 of their terms. GLPK's x2 = 5
 // missed 7000000 x1 + 0.0006 x2 = -27999999.9976 by 6e-4, 2e-11 of its terms, after Cbc's
 // verdict of infeasible, where x2 = 4 meets it and is the optimum (seed 26457 unreduced).
 bool refutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
-  return !r.x.empty() && confirmPoint(p, s, r) && (!brmip::allInteger(p) || holdsToItsSides(p, r.x));
+  return !r.x.empty() && confirmPoint(p, s, r) && wholeToItsSides(p, r.x);
 }
 
 // Solves the model and confirms its point; a point that neither holds nor can be repaired
