@@ -1354,3 +1354,60 @@ TEST_F(MipTest, APointJustPastItsBoundIsTakenOnTheBound) {
     });
   }
 }
+
+// Seed 26286: -8e-05 x1 - 8000000 x3 = 7999999.99936 beside 2 x3 + 8000 x2 = 71998 leaves
+// x3 = -1, x2 = 9 and x1 = 8 the only point. The relaxation's optimum, with x3 integral only to
+// 8e-11, took x1 to 0, and that point, which rounded misses the row by 6.4e-4, replaced the
+// search's optimum. Integer x1 or continuous, either sense, either presolve.
+TEST_F(MipTest, ARoundedRelaxationThatMissesARowBeyondItsRoundingBettersNothing) {
+  for (const char* types : {"CIII", "CCII"}) {
+    SCOPED_TRACE(types);
+    Model s;
+    s.n = 4;
+    s.types = types;
+    s.rows = {{'L', "400000 x0 * 1199999.999 +"},
+              {'G', "0.00035 x1 * neg 0.0004 x2 * + 20000 x3 * + 19999.9992 +"},
+              {'G', "5 x3 * 6 +"},
+              {'L', "5 x3 * 995 -"},
+              {'E', "8e-05 x1 * neg 8000000 x3 * - 7999999.99936 -"},
+              {'E', "2 x3 * 8000 x2 * + 71998 -"}};
+    s.lb = {-6, 0, 2, -2};
+    s.ub = {-1, 1e30, 10, 7};
+    eachPresolveAndSense(m, s, "0.2 x1 *", "0.2 x1 * neg", [&](int sense) {
+      EXPECT_TRUE(status() == 1 || status() == 5) << status();
+      EXPECT_NEAR(objective(), sense * 1.6, 1e-6);
+      const std::vector<double> x = mipSolution(m, 4);
+      EXPECT_NEAR(x[1], 8, 1e-4);   // continuous, to the rounding of the row's terms of 8e6
+      EXPECT_EQ(x[2], 9);
+      EXPECT_EQ(x[3], -1);
+    });
+  }
+}
+
+// Seed 26457 unreduced: 7000000 x0 + 0.0006 x1 = -27999999.9976 and -200000 x0 - 5e-05 x1 =
+// 799999.9998 leave x0 = -4, x1 = 4 the only point. Cbc called the model infeasible, and
+// GLPK's x1 = 5, which misses the first row by 6e-4, 2e-11 of its terms, was taken for a point
+// that refutes it. Either way the objective pulls x1, either sense, either presolve.
+TEST_F(MipTest, AnInfeasibleVerdictFallsOnlyToAPointOfItsRowsExactly) {
+  Model s;
+  s.n = 2;
+  s.types = "II";
+  s.rows = {{'G', "0.3 x0 * 0.001 x1 * + 4.196 +"},
+            {'E', "7000000 x0 * 0.0006 x1 * + 27999999.9976 +"},
+            {'G', "4e-06 x0 * neg 7.5 x1 * - 39.999984 +"},
+            {'L', "4e-06 x0 * neg 7.5 x1 * - 29.899984 +"},
+            {'E', "200000 x0 * neg 5e-05 x1 * - 799999.9998 -"},
+            {'G', "200 x0 * 3800 +"},
+            {'L', "70000 x1 * neg 279970 +"}};
+  s.lb = {-4.5, -1};
+  s.ub = {-3.25, 8.75};
+  for (const std::string obj : {"0.0005 x0 * 0.01 x1 * -", "0.0005 x0 * 0.01 x1 * +"}) {
+    SCOPED_TRACE(obj);
+    eachPresolveAndSense(m, s, obj, obj + " neg", [&](int sense) {
+      EXPECT_EQ(status(), 1);
+      const std::vector<double> x = mipSolution(m, 2);
+      EXPECT_EQ(x, (std::vector<double>{-4, 4}));
+      EXPECT_NEAR(objective(), sense * (-0.002 + (obj.back() == '-' ? -0.04 : 0.04)), 1e-12);
+    });
+  }
+}

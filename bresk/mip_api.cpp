@@ -504,6 +504,14 @@ bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x
   return true;
 }
 
+// Whether x, in a model of integer columns only, meets every row and bound to its sides
+// (holdsToItsSides): the rows' activities at such a point are exact, so one that misses a row
+// by more is no point of the model, however small beside the row's terms. True for a model
+// with a continuous column, whose points a simplex leaves to its own tolerances.
+bool wholeToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  return !brmip::allInteger(p) || holdsToItsSides(p, x);
+}
+
 // Over widely spread coefficients, whether the point's objective stands only at the engine's
 // tolerances: rounded, the point meets some bound or row only to the tolerances, not to its
 // side (holdsToItsSides), and with its integer columns held the best its continuous columns
@@ -568,8 +576,12 @@ bool holdsStrictly(const brmip::LinearProblem& p, std::vector<double>& x, bool s
 // asks: the search's relaxations can stop short where that solve does not (a price of 5e-11 on
 // a column the rows let run to 4e10 kept an integer column at -1 where 3 is the optimum). Only
 // an integer optimum of the relaxation counts: a fractional one rounded can meet the rows of
-// such a model only to their rounding, and "improve" on the true optimum so. y becomes that
-// point when it does.
+// such a model only to their rounding, and "improve" on the true optimum so. Nor does one
+// integral only to 1e-9 unless, rounded, it meets every row and bound to its sides
+// (holdsToItsSides), as it stands or with its continuous columns solved again: x4 =
+// -0.99999999992 beside -8e-05 x2 in -8e-05 x2 - 8000000 x4 = 7999999.99936 let x2 run from 8,
+// the only point, to 0, and rounded the point missed the row by 6.4e-4, 8e-11 of its terms
+// (seed 26286). y becomes that point when it does.
 bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
   if (!wideSpread(p)) return false;
   const ClpEngine* e = clpEngine();
@@ -577,7 +589,12 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   if (!e || !relaxationOptimum(*e, p, x)) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && std::fabs(x[j] - std::round(x[j])) > 1e-9 * std::max(1.0, std::fabs(x[j]))) return false;
-  return holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
+  if (!holdsOnBounds(p, x, 1e-9)) return false;
+  if (!holdsToItsSides(p, x)) {
+    if (brmip::allInteger(p) || !e->fixedLpPoint(p, x) || !holdsOnBounds(p, x, 1e-9) || !holdsToItsSides(p, x))
+      return false;
+  }
+  return betters(p, s, x, y);
 }
 
 // Over widely spread coefficients, an infeasible verdict is refuted by the relaxation's optimum,
@@ -590,8 +607,9 @@ bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
 // 200000 x1 - 0.0025 x2 = -600000.015 and two rows at their bounds exactly (seed 14606). A
 // point as good as the relaxation's optimum is the optimum. Otherwise the search goes on from
 // the point without the engines' preprocessing, and its optimum replaces the point when it
-// holds and is as good; otherwise the point is reported as a feasible one. True, with r
-// holding the outcome, when the verdict is refuted.
+// holds and is as good; otherwise the point is reported as a feasible one. In a model of
+// integer columns only, each point must meet the rows to their sides (wholeToItsSides). True,
+// with r holding the outcome, when the verdict is refuted.
 bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s,
                                  const brmip::MipCallback& cb, brmip::MipResult& r) {
   if (r.status != 3 || r.code != 0 || !wideSpread(p, kDoubtSpread)) return false;
@@ -601,7 +619,7 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   const double relaxed = brmip::objectiveAt(p, x);
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) x[j] = std::round(x[j]);
-  if (!holdsStrictly(p, x, true)) return false;
+  if (!holdsStrictly(p, x, true) || !wholeToItsSides(p, x)) return false;
   if (const double z = brmip::objectiveAt(p, x); (z - relaxed) * p.sense <= optimumGap(s, z)) {
     r.status = 1;
     r.x = std::move(x);
@@ -615,7 +633,7 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   brmip::solveMipCbc(p, again, cb, found);
   addWork(found.last, r.last);
   std::vector<double> z = found.x;
-  if (found.status == 1 && found.code == 0 && holdsStrictly(p, z) &&
+  if (found.status == 1 && found.code == 0 && holdsStrictly(p, z) && wholeToItsSides(p, z) &&
       (brmip::objectiveAt(p, z) - brmip::objectiveAt(p, x)) * p.sense <= 0) {
     r = std::move(found);
     r.x = std::move(z);
@@ -719,6 +737,15 @@ bool relaxationHasRay(const brmip::LinearProblem& p) {
   return e && e->relaxationRay(p);
 }
 
+// Whether a search's point, confirmed (confirmPoint), refutes a verdict of infeasible: in a
+// model of integer columns only it must meet the rows to their sides (wholeToItsSides), not
+// only to 1e-9 of their terms. GLPK's x2 = 5
+// missed 7000000 x1 + 0.0006 x2 = -27999999.9976 by 6e-4, 2e-11 of its terms, after Cbc's
+// verdict of infeasible, where x2 = 4 meets it and is the optimum (seed 26457 unreduced).
+bool refutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
+  return !r.x.empty() && confirmPoint(p, s, r) && wholeToItsSides(p, r.x);
+}
+
 // Solves the model and confirms its point; a point that neither holds nor can be repaired
 // sends the model to the other engine (GLPK's whole search after Cbc, Cbc without
 // preprocessing after GLPK), whose point is confirmed in turn.
@@ -778,7 +805,10 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     brmip::solveMipCbc(p, again, cb, second);
   }
   addWork(second.last, r.last);
-  if (doubt && (second.x.empty() || !confirmPoint(p, s, second))) {
+  const auto refutes = [&](brmip::MipResult& t) {
+    return r.status == 3 ? refutesInfeasible(p, s, t) : !t.x.empty() && confirmPoint(p, s, t);
+  };
+  if (doubt && !refutes(second)) {
     r.last = second.last;  // the first verdict stands
     // With the presolve switched off both engines can miss the point their presolve finds
     // (Clp's relaxation called such a model unbounded, GLPK's search infeasible), and so can
@@ -791,7 +821,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     if (e == Engine::glpk) brmip::solveMipCbc(p, third, cb, found);
     else solveMipEngines(p, third, cb, found);
     addWork(found.last, r.last);
-    if ((found.status == 1 || found.status == 5) && !found.x.empty() && found.code == 0 && confirmPoint(p, s, found))
+    if ((found.status == 1 || found.status == 5) && found.code == 0 && refutes(found))
       r = std::move(found);
     else
       r.last = found.last;
