@@ -1379,4 +1379,19 @@ TEST_F(MipTest, APointPastItsRowsRoundingGivesWayToOneThatHolds) {
     EXPECT_EQ(x[2], 5);
     EXPECT_EQ(x[1], -5);
   });
+  // Seed 9509: the search's first integral node that holds, x3 = 2 at -4000.04, is no optimum
+  // (x3 = 3 with x2 = 6 holds at -5998.23968), and it is not taken in the point's place.
+  Model t;
+  t.n = 5;
+  t.types = "CCIIB";
+  const std::string r2 = "8e-05 x1 * 0.008 x3 * + 1e-06 x4 * + 0.024561 -";
+  t.rows = {{'E', "7500 x0 * neg 600000 x4 * + 540000 -"},
+            {'G', r2},
+            {'L', r2},
+            {'G', "60 x0 * neg 10000 x1 * + 0.075 x2 * + 0.00095 x3 * + 0.0002 x4 * + 69520.45305 -"}};
+  const std::string cost = "4e-05 x0 * 0.3 x2 * + 2000 x3 * - 0.04 x4 * -";
+  eachPresolveAndSense(m, t, cost, cost + " neg", [&](int sense) {
+    EXPECT_TRUE(status() == 1 || status() == 5);
+    EXPECT_LE(sense * objective(), -5998.23968 + 1e-6);
+  });
 }
