@@ -1411,3 +1411,44 @@ TEST_F(MipTest, AnInfeasibleVerdictFallsOnlyToAPointOfItsRowsExactly) {
     });
   }
 }
+
+// Seed 25817: every column is integer, and r3 holds 5e-05 x2 beside 800000 x0 with x1 = -5
+// and x6 = 1 to x2 = 5. GLPK took x2 = 9, which misses r3 by 2e-4, within its tolerance on a
+// row of such coefficients, for 8999100, and that point was reported as a feasible one. It
+// misses by more than the row's rounding, so the library's own search starts over without
+// it and proves x2 = 5 and 4999099.999995 optimal; in both senses and under each presolve setting.
+TEST_F(MipTest, APointPastItsRowsRoundingGivesWayToOneThatHolds) {
+  Model s;
+  s.n = 7;
+  s.types = "BIIIBII";
+  s.rows = {{'G', "0.07 x5 * 0.1 +"},
+            {'E', "350 x4 * 7 x1 * + 315 -"},
+            {'G', "600 x0 * neg 50000 x1 * + 0.2 x2 * + 800 x3 * - 5000 x4 * + 9000 x5 * + 245299 +"},
+            {'G', "0.9 x1 * 900 x6 * - 904.5 +"},
+            {'E', "800000 x0 * 60 x1 * - 5e-05 x2 * + 7e-06 x3 * + 0.75 x5 * - 0.7 x6 * + 300.70025 -"}};
+  s.lb = {0, -1e30, 1, 0, 0, 0, 1};
+  s.ub = {1, 1e30, 9, 1e30, 1, 1e30, 4};
+  const std::string gain = "40 x1 * 1000000 x2 * + 8500 x3 * - 5e-06 x4 * - 2e-06 x5 * - 700 x6 * -";
+  eachPresolveAndSense(m, s, gain + " neg", gain, [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(-sense * objective(), 4999099.999995, 1e-6);
+    const std::vector<double> x = mipSolution(m, 7);
+    EXPECT_EQ(x[2], 5);
+    EXPECT_EQ(x[1], -5);
+  });
+  // Seed 9509: the search's first integral node that holds, x3 = 2 at -4000.04, is no optimum
+  // (x3 = 3 with x2 = 6 holds at -5998.23968), and it is not taken in the point's place.
+  Model t;
+  t.n = 5;
+  t.types = "CCIIB";
+  const std::string r2 = "8e-05 x1 * 0.008 x3 * + 1e-06 x4 * + 0.024561 -";
+  t.rows = {{'E', "7500 x0 * neg 600000 x4 * + 540000 -"},
+            {'G', r2},
+            {'L', r2},
+            {'G', "60 x0 * neg 10000 x1 * + 0.075 x2 * + 0.00095 x3 * + 0.0002 x4 * + 69520.45305 -"}};
+  const std::string cost = "4e-05 x0 * 0.3 x2 * + 2000 x3 * - 0.04 x4 * -";
+  eachPresolveAndSense(m, t, cost, cost + " neg", [&](int sense) {
+    EXPECT_TRUE(status() == 1 || status() == 5);
+    EXPECT_LE(sense * objective(), -5998.23968 + 1e-6);
+  });
+}

@@ -662,8 +662,10 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
 // holds so and meets every bound and row to 1e-12 of its sides (holdsToItsSides) is taken in its
 // place, and searched from in turn (a few times at most): GLPK's root
 // took a reduced cost of 0.3 beside costs of 6e6 for none and proved 42599650 optimal where
-// 42599998.8355 holds (seed 19126). An optimum not confirmed so is reported as a feasible
-// point, with no bound. The search is a check, not counted in the solve's work.
+// 42599998.8355 holds (seed 19126). A point that holds only to the engine's tolerances gives
+// way to the search's own first integral node optimum that holds, when that is confirmed. An
+// optimum not confirmed so is reported as a feasible point, with no bound. The search is a
+// check, not counted in the solve's work.
 void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, double seconds, bool doubted,
                     brmip::MipResult& r) {
   if (r.status != 1 || r.code != 0 || r.x.empty() || !(doubted || wideSpread(p, kConfirmSpread))) return;
@@ -674,6 +676,24 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   };
   const ClpEngine* e = clpEngine();
   bool held = e && holdsStrictly(p, r.x);
+  // A point that misses a row by more than its rounding, even with its continuous columns
+  // solved again, has nothing to be confirmed by: the search starts over without it, and its
+  // first integral node optimum that holds to its sides takes its place when the search then
+  // confirms that one (or a point it meets from there); otherwise the point stays as it was.
+  // GLPK took 5e-05 * x3 beside 800000 * x1 in an equality of integer columns only for none,
+  // and x3 = 9, which misses it by 2e-4, for 8999100 where x3 = 5 and 4999100 hold. The first
+  // such node need not be the optimum (x4 = 2 and -4000.04 where x4 = 3 holds at -5998.24).
+  std::vector<double> kept;
+  if (e && !held) {
+    std::vector<double> found;
+    const double none = p.sense < 0 ? -1e300 : 1e300;
+    if (!e->plainSearch(p, none, optimumGap(s, r.objective), kConfirmNodes, kConfirmIterations, left(), found) &&
+        !found.empty() && holdsStrictly(p, found) && holdsToItsSides(p, found)) {
+      kept = std::move(r.x);
+      r.x = std::move(found);
+      held = true;
+    }
+  }
   r.objective = brmip::objectiveAt(p, r.x);
   std::vector<double> better;
   for (int round = 0; held && round < 4; round++) {
@@ -684,6 +704,10 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     }
     held = !better.empty() && holdsStrictly(p, better) && holdsToItsSides(p, better) &&
            betters(p, s, better, r.x);
+    r.objective = brmip::objectiveAt(p, r.x);
+  }
+  if (!kept.empty()) {
+    r.x = std::move(kept);
     r.objective = brmip::objectiveAt(p, r.x);
   }
   r.status = 5;
