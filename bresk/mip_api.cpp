@@ -763,9 +763,9 @@ bool relaxationHasRay(const brmip::LinearProblem& p) {
 
 // Whether a search's point, confirmed (confirmPoint), refutes a verdict of infeasible: in a
 // model of integer columns only it must meet the rows to their sides (wholeToItsSides), not
-// only to 1e-9 of their terms. GLPK's x2 = 5
-// missed 7000000 x1 + 0.0006 x2 = -27999999.9976 by 6e-4, 2e-11 of its terms, after Cbc's
-// verdict of infeasible, where x2 = 4 meets it and is the optimum (seed 26457 unreduced).
+// only to 1e-9 of their terms. GLPK's x2 = 5 missed 7000000 x1 + 0.0006 x2 = -27999999.9976
+// by 6e-4, 2e-11 of its terms, after Cbc's verdict of infeasible, where x2 = 4 meets it and is
+// the optimum (seed 26457 unreduced).
 bool refutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s, brmip::MipResult& r) {
   return !r.x.empty() && confirmPoint(p, s, r) && wholeToItsSides(p, r.x);
 }
