@@ -795,7 +795,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     addWork(second.last, r.last);
     std::vector<double> z = second.x;
     std::vector<double> w = z;
-    const double gain = (brmip::objectiveAt(p, y) - brmip::objectiveAt(p, z)) * p.sense;
+    const double gain = z.empty() ? -1.0 : (brmip::objectiveAt(p, y) - brmip::objectiveAt(p, z)) * p.sense;
     if (second.status == 1 && second.code == 0 && !z.empty() && holdsOnBounds(p, z) && gain >= 0 &&
         !(gain > optimumGap(s, brmip::objectiveAt(p, y)) && pricedResiduals(p, z, y)) &&
         !continuousImproves(p, s, z) && !continuousFallsShort(p, s, w)) {
