@@ -415,40 +415,69 @@ double optimumGap(const brmip::MipSettings& s, double z) {
   return std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
 }
 
-// Whether x's gain over y is what x's misses of its rows and bounds are worth at the prices of
-// the LP its integer columns fixed leave: then it gains only by the tolerances it met them to. A
-// miss counts where it passes the rounding of the side and of the row's terms (holdsToItsSides).
-// x6 = 3.000001 meets 2000 x5 - 0.009 x6 = -6000.027 to 9e-9, 1.5e-12 of its terms, where x5 =
-// -3 holds x6 at 3; at R9's price of 3.3e13 (900 x6 beside -3e-05 x1 in the next rows) that is
-// worth a gain of 3e5 (seed 22664).
-bool pricedResiduals(const brmip::LinearProblem& p, const std::vector<double>& x, const std::vector<double>& y) {
-  const double gain = (brmip::objectiveAt(p, y) - brmip::objectiveAt(p, x)) * p.sense;
-  std::vector<double> duals, red;
-  const ClpEngine* e = clpEngine();
-  if (!e || !e->fixedLpDuals(p, x, duals, red)) return false;
+// A point's misses of its bounds and rows past their rounding.
+struct SideMisses {
+  std::vector<long double> col, row;  // each column's and row's miss, 0 where it holds
+  bool any;                            // whether anything is missed
+};
+
+// How far x passes each bound and each row's sides beyond their rounding: to 1e-12 of the
+// side's own size, a row's activity summed in extended precision and allowed the rounding of its
+// terms beside that. A node's optimum can meet a row or a bound only to the tolerances its
+// relaxation was solved to, and better the point by what it gains there: a window 0.003 wide
+// over terms of 4e8 met to 1e-9 of the terms, 0.15 off (seed 13828), which holdsStrictly lets
+// pass; a side of -34500081.45 passed by 0.02, 6e-10 of it, for a gain of 0.12 (seed 3466); x6 =
+// -3.99999999957 past its bound of -4, which let an integer column step by 2 for a gain of 1.4e6
+// (seed 8310).
+SideMisses missesPastRounding(const brmip::LinearProblem& p, const std::vector<double>& x) {
   constexpr double tol = 1e-12;
   const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
-  // how far v passes a side beyond its rounding, the row's terms of size mag beside it
+  // how far v passes a side beyond its rounding, terms of size mag beside it
   const auto miss = [&](long double v, double side, long double mag, double dir) {
     if (!fin(side)) return 0.0L;
     const long double d = (static_cast<long double>(side) - v) * dir;
     return d > tol * (1.0 + std::fabs(side)) + 1e-15L * mag ? d : 0.0L;
   };
+  SideMisses m{std::vector<long double>(p.ncols, 0.0L), std::vector<long double>(p.nrows, 0.0L), false};
   std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L);
-  long double worth = 0.0L;
   for (int j = 0; j < p.ncols; j++) {
     for (int k = p.start[j]; k < p.start[j + 1]; k++) {
       const long double t = static_cast<long double>(p.value[k]) * x[j];
       act[p.index[k]] += t;
       mag[p.index[k]] += std::fabs(t);
     }
-    if (!p.integer[j])
-      worth += std::fabs(static_cast<long double>(red[j])) *
-               (miss(x[j], p.collb[j], 0.0L, 1.0) + miss(x[j], p.colub[j], 0.0L, -1.0));
+    m.col[j] = miss(x[j], p.collb[j], 0.0L, 1.0) + miss(x[j], p.colub[j], 0.0L, -1.0);
+    m.any = m.any || m.col[j] > 0;
   }
-  for (int i = 0; i < p.nrows; i++)
-    worth += std::fabs(static_cast<long double>(duals[i])) *
-             (miss(act[i], p.rowlb[i], mag[i], 1.0) + miss(act[i], p.rowub[i], mag[i], -1.0));
+  for (int i = 0; i < p.nrows; i++) {
+    m.row[i] = miss(act[i], p.rowlb[i], mag[i], 1.0) + miss(act[i], p.rowub[i], mag[i], -1.0);
+    m.any = m.any || m.row[i] > 0;
+  }
+  return m;
+}
+
+// Whether x meets every bound and every row to its sides, beyond their rounding nothing missed
+// (missesPastRounding).
+bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  return !missesPastRounding(p, x).any;
+}
+
+// Whether x's gain over y is what x's misses of its rows and bounds are worth at the prices of
+// the LP its integer columns fixed leave: then it gains only by the tolerances it met them to. A
+// miss counts where it passes the rounding of the side and of the row's terms
+// (missesPastRounding). x6 = 3.000001 meets 2000 x5 - 0.009 x6 = -6000.027 to 9e-9, 1.5e-12 of
+// its terms, where x5 = -3 holds x6 at 3; at R9's price of 3.3e13 (900 x6 beside -3e-05 x1 in the
+// next rows) that is worth a gain of 3e5 (seed 22664).
+bool pricedResiduals(const brmip::LinearProblem& p, const std::vector<double>& x, const std::vector<double>& y) {
+  const double gain = (brmip::objectiveAt(p, y) - brmip::objectiveAt(p, x)) * p.sense;
+  std::vector<double> duals, red;
+  const ClpEngine* e = clpEngine();
+  if (!e || !e->fixedLpDuals(p, x, duals, red)) return false;
+  const SideMisses m = missesPastRounding(p, x);
+  long double worth = 0.0L;
+  for (int j = 0; j < p.ncols; j++)
+    if (!p.integer[j]) worth += std::fabs(static_cast<long double>(red[j])) * m.col[j];
+  for (int i = 0; i < p.nrows; i++) worth += std::fabs(static_cast<long double>(duals[i])) * m.row[i];
   return 2.0L * worth >= gain;
 }
 
@@ -474,34 +503,6 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   // beside 1e-9 of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed:
   // R4's 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
   return e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
-}
-
-// Whether x meets every bound and every row to 1e-12 of the side's own size, a row's activity
-// summed in extended precision and allowed only the rounding of its terms beside that. A
-// node's optimum can meet a row or a bound only to the tolerances its relaxation was solved to,
-// and better the point by what it gains there: a window 0.003 wide over terms of 4e8 met to
-// 1e-9 of the terms, 0.15 off (seed 13828), which holdsStrictly lets pass; a side of
-// -34500081.45 passed by 0.02, 6e-10 of it, for a gain of 0.12 (seed 3466); x6 = -3.99999999957
-// past its bound of -4, which let an integer column step by 2 for a gain of 1.4e6 (seed 8310).
-bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
-  constexpr double tol = 1e-12;
-  const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
-  std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L);
-  for (int j = 0; j < p.ncols; j++) {
-    if (fin(p.collb[j]) && x[j] < p.collb[j] - tol * (1.0 + std::fabs(p.collb[j]))) return false;
-    if (fin(p.colub[j]) && x[j] > p.colub[j] + tol * (1.0 + std::fabs(p.colub[j]))) return false;
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
-      const long double t = static_cast<long double>(p.value[k]) * x[j];
-      act[p.index[k]] += t;
-      mag[p.index[k]] += std::fabs(t);
-    }
-  }
-  for (int i = 0; i < p.nrows; i++) {
-    const long double slack = 1e-15L * mag[i];
-    if (fin(p.rowlb[i]) && act[i] < p.rowlb[i] - tol * (1.0 + std::fabs(p.rowlb[i])) - slack) return false;
-    if (fin(p.rowub[i]) && act[i] > p.rowub[i] + tol * (1.0 + std::fabs(p.rowub[i])) + slack) return false;
-  }
-  return true;
 }
 
 // Whether x, in a model of integer columns only, meets every row and bound to its sides
