@@ -294,23 +294,28 @@ bool gap_closed(ClpSimplex& s, const LpArrays& a, double sense) {
 // than 1e-6 of its size off (the crossover after the barrier left -90000 x3 <= -630000 missed
 // by 1.5, and the 1.4e12 of x4 that rests on x3 gave an objective six times the optimum), is
 // solved again from its basis, unscaled and unperturbed with a feasibility tolerance of 1e-9,
-// by the primal simplex and then the dual one. True when an outcome then meets the rows within
+// by the primal simplex and then the dual one, and then so with one of 1e-8: equalities whose
+// sides are not exact in binary can hold a column at its bound only to a few units past 1e-9
+// (x1 <= -1 met at -0.9999999975, where the looser solve had left x1 at its other bound and
+// two equalities missed by 0.04 and 0.08). True when an outcome then meets the rows within
 // 1e-6 with prices that hold, and with gap also closes the gap between its objective and the
 // bound its prices prove (gap_closed); s is left as it was otherwise.
 bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense, bool gap = false) {
-  ClpSimplex q(s);
-  q.scaling(0);
-  q.setPerturbation(100);
-  q.setPrimalTolerance(1e-9);
-  for (const bool dual : {false, true}) {
-    if (dual) q.dual();
-    else q.primal();
-    if (q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense) &&
-        (!gap || gap_closed(q, a, sense))) {
-      s = q;
-      return true;
+  for (const double tol : {1e-9, 1e-8}) {
+    ClpSimplex q(s);
+    q.scaling(0);
+    q.setPerturbation(100);
+    q.setPrimalTolerance(tol);
+    for (const bool dual : {false, true}) {
+      if (dual) q.dual();
+      else q.primal();
+      if (q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense) &&
+          (!gap || gap_closed(q, a, sense))) {
+        s = q;
+        return true;
+      }
+      if (q.status() == 3 || q.status() == 5) return false;  // a limit or an interrupt ends it
     }
-    if (q.status() == 3 || q.status() == 5) return false;  // a limit or an interrupt ends it
   }
   return false;
 }
