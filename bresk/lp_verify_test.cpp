@@ -1169,6 +1169,25 @@ TEST(BreskLpVerify, NoVerdictAfterThePresolveIsTakenWithoutIt) {
   each_sense("seed 20663", s, -1.199892951e20, 1e-8);
 }
 
+// A fault inside Clp's presolve fails that way's solve, as a failed check does, and the model
+// is solved the next way (seed 31250): the free x4, taken out through -20000 x4 - 3e-05 x2 =
+// 80000.00015, left fill-in of 1e-12 that the presolve dropped, and the undoing of that
+// substitution read past its arrays and ended the session on a segmentation fault under
+// every simplex method. The optimum: x1 = 3.0005 from r5 with x0 = 3, x2 = -5 at its bound,
+// x4 = -4 from r3, for -2700450.20004.
+TEST(BreskLpVerify, AFaultInThePresolveIsTakenTheNextWay) {
+  Spec s = spec(1, 5, "900000 x1 * neg 0.04 x2 * + 1e-05 x4 * +",
+                {{'L', "700000 x0 * neg 0.07 x1 * + 400000 x3 * + 5000 x4 * - 879969.79 +"},
+                 {'L', "60000 x1 * 300000 x2 * - 5.5e-06 x4 * + 1680029.999978 -"},
+                 {'E', "9 x0 * neg 70000 x2 * + 0.0025 x3 * + 0.002 x4 * - 350026.9845 +"},
+                 {'E', "20000 x4 * neg 3e-05 x2 * - 80000.00015 -"},
+                 {'G', "80 x0 * 9.5e-05 x1 * + 759.999715 +"},
+                 {'L', "0.7 x1 * neg 0.00085 x4 * - 2.0936 +"}});
+  s.lb = {0, 2, -6, 3, -1e307};
+  s.ub = {1e307, 8, -5, 3, 1e307};
+  each_sense("seed 31250", s, -2700450.20004, 1e-9);
+}
+
 // Unbounded along a ray of three columns, none of which balances a row alone (seed 17381): x5
 // rises at a gain of 70 with x4 falling 1.27e7 times as fast and x0 rising 3.39 times as
 // fast, which keep r0 and the pair r5, r6 at once. The cone's simplex found instead x5 = 1
