@@ -1188,6 +1188,23 @@ TEST(BreskLpVerify, AFaultInThePresolveIsTakenTheNextWay) {
   each_sense("seed 31250", s, -2700450.20004, 1e-9);
 }
 
+// Unbounded along x2 alone, which only loosens its rows (seed 30834): r6 and r7 fix x1 = 3,
+// and r4 then x0 = 5 through 0.0006 x0 beside 3000 x1. Clp called it unbounded with a ray
+// that did not hold, the cone's simplex found none that did, and every method ended without
+// a verdict (message 172); maximised and, with the costs turned, minimised.
+TEST(BreskLpVerify, AColumnThatOnlyLoosensItsRowsIsARayWhenNoVerdictHolds) {
+  Spec s = spec(-1, 3, "1.5 x0 * 80 x2 * +",
+                {{'G', "0.0001 x1 * 0.0003 -"},
+                 {'L', "0.0001 x1 * 0.0103 -"},
+                 {'L', "8e-06 x0 * 0.00095 x1 * + 800000 x2 * - 4799999.98711 +"},
+                 {'L', "80000 x0 * 0.02 x1 * - 0.8 x2 * - 400005.14 -"},
+                 {'E', "3000 x1 * neg 0.0006 x0 * - 9000.003 +"},
+                 {'L', "0.005 x0 * 4500000 x1 * - 5 x2 * - 13499029.975 +"},
+                 {'G', "20 x1 * 60 -"},
+                 {'L', "20 x1 * 60 -"}});
+  each_sense("seed 30834", s, HUGE_VAL, 0);
+}
+
 // Unbounded along a ray of three columns, none of which balances a row alone (seed 17381): x5
 // rises at a gain of 70 with x4 falling 1.27e7 times as fast and x0 rising 3.39 times as
 // fast, which keep r0 and the pair r5, r6 at once. The cone's simplex found instead x5 = 1
