@@ -1205,6 +1205,33 @@ TEST(BreskLpVerify, AColumnThatOnlyLoosensItsRowsIsARayWhenNoVerdictHolds) {
   each_sense("seed 30834", s, HUGE_VAL, 0);
 }
 
+// Prices of the size of the rounding of 1 still leave an optimum open (seed 31649): the cost
+// 0.0085 of x3 through 900000 x3 in r1 prices that row at 9.4e-9, and x0, bounded below by r0
+// alone, then has a reduced cost of 5.7e-14, which 6e-06 x0 beside 900000 x3 turns into the
+// whole objective once x0 reaches 7.5e11 (with 5e-07 x0 taking up x2 in r4 and r5). Without
+// Clp's presolve and under the barrier the optimum -0.0425 at x0 = 5 stood, its prices taken
+// for proof; the optimum is 0 at x3 = 0. Both senses, each presolve setting and method.
+TEST(BreskLpVerify, PricesBelowTheRoundingOfOneStillLeaveAnOptimumOpen) {
+  const std::string r45 = "5e-07 x0 * neg 0.0006 x1 * + 3000 x2 * + 15000 x3 * - 900 x4 * - 79200.0018025 +";
+  for (const int sense : {-1, 1}) {
+    Spec s = spec(sense, 5, sense < 0 ? "0.0085 x3 * neg" : "0.0085 x3 *",
+                  {{'G', "7000 x0 * 35000 -"},
+                   {'G', "6e-06 x0 * 6e-05 x2 * + 900000 x3 * + 4499999.00009 -"},
+                   {'G', "400 x4 * 200 -"},
+                   {'L', "400 x4 * 4200 -"},
+                   {'G', r45},
+                   {'L', r45}});
+    s.lb = {0, -4, 0, 0, 0};
+    s.ub = {1e307, -1, 1e307, 1e307, 1e307};
+    each_run("seed 31649 sense " + std::to_string(sense), s, {0, 2}, {0, 1, 2, 3}, [](Fixture& f, int st) {
+      EXPECT_EQ(st, BR_OPTIMAL);
+      double z = 1;
+      BRgetInfo(f.m, 1251, &z);
+      EXPECT_NEAR(z, 0.0, 1e-9);
+    });
+  }
+}
+
 // Unbounded along a ray of three columns, none of which balances a row alone (seed 17381): x5
 // rises at a gain of 70 with x4 falling 1.27e7 times as fast and x0 rising 3.39 times as
 // fast, which keep r0 and the pair r5, r6 at once. The cone's simplex found instead x5 = 1
