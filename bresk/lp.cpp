@@ -799,10 +799,11 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false) {
   map_status(*s, run, feasible, &r.status, &code);
   // the searches after the solve keep within what is left of its time limit
   const double left = tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0;
-  if (!confirmed && !quad && (!runaway.empty() || !lp_improving_ray(a, m->sense, left).empty())) {
+  if (!confirmed && !quad &&
+      (!runaway.empty() || !lp_absorbed_ray(a, m->sense).empty() || !lp_improving_ray(a, m->sense, left).empty())) {
     // no verdict of the simplex held, but a direction lowers the objective without end (a
-    // runaway column, or the cone's ray): with any point of the model that is unboundedness,
-    // proven by the two
+    // runaway column, a column with the moves that relax the rows it breaks, or the cone's
+    // ray): with any point of the model that is unboundedness, proven by the two
     std::vector<double> p = feasible ? r.x : any_point(a, left);
     if (p.empty()) {
       r.status = BR_UNKNOWN;

@@ -320,7 +320,7 @@ double lp_dual_bound(const LpArrays& a, const double* y, double sense) {
       mag += std::fabs(t);
     }
     // a reduced cost of rounding alone is a basic column's
-    if (std::fabs(d) <= 1e-12L * (1.0L + mag)) continue;
+    if (std::fabs(d) <= 1e-12L * mag) continue;
     const double side = d > 0 ? a.collb[j] : a.colub[j];
     if (!finite(side)) return -HUGE_VAL;
     bound += d * side;
@@ -339,7 +339,7 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
   for (int j = 0; j < n; ++j) {
     double mag;
     const double d = reduced_cost(a, j, kept.data(), &mag);
-    if (!(std::fabs(d) > 1e-12 * (1.0 + mag))) continue;  // rounding's share of a basic column's price
+    if (!(std::fabs(d) > 1e-12 * mag)) continue;  // rounding's share of a basic column's price
     // the room to the side the price would move the column to: up for a negative one
     const double side = sense * d < 0 ? a.colub[j] : a.collb[j];
     const double room = finite(side) ? std::fabs(side - x[j]) : HUGE_VAL;

@@ -1169,6 +1169,69 @@ TEST(BreskLpVerify, NoVerdictAfterThePresolveIsTakenWithoutIt) {
   each_sense("seed 20663", s, -1.199892951e20, 1e-8);
 }
 
+// A fault inside Clp's presolve fails that way's solve, as a failed check does, and the model
+// is solved the next way (seed 31250): the free x4, taken out through -20000 x4 - 3e-05 x2 =
+// 80000.00015, left fill-in of 1e-12 that the presolve dropped, and the undoing of that
+// substitution read past its arrays and ended the session on a segmentation fault under
+// every simplex method. The optimum: x1 = 3.0005 from r5 with x0 = 3, x2 = -5 at its bound,
+// x4 = -4 from r3, for -2700450.20004.
+TEST(BreskLpVerify, AFaultInThePresolveIsTakenTheNextWay) {
+  Spec s = spec(1, 5, "900000 x1 * neg 0.04 x2 * + 1e-05 x4 * +",
+                {{'L', "700000 x0 * neg 0.07 x1 * + 400000 x3 * + 5000 x4 * - 879969.79 +"},
+                 {'L', "60000 x1 * 300000 x2 * - 5.5e-06 x4 * + 1680029.999978 -"},
+                 {'E', "9 x0 * neg 70000 x2 * + 0.0025 x3 * + 0.002 x4 * - 350026.9845 +"},
+                 {'E', "20000 x4 * neg 3e-05 x2 * - 80000.00015 -"},
+                 {'G', "80 x0 * 9.5e-05 x1 * + 759.999715 +"},
+                 {'L', "0.7 x1 * neg 0.00085 x4 * - 2.0936 +"}});
+  s.lb = {0, 2, -6, 3, -1e307};
+  s.ub = {1e307, 8, -5, 3, 1e307};
+  each_sense("seed 31250", s, -2700450.20004, 1e-9);
+}
+
+// Unbounded along x2 alone, which only loosens its rows (seed 30834): r6 and r7 fix x1 = 3,
+// and r4 then x0 = 5 through 0.0006 x0 beside 3000 x1. Clp called it unbounded with a ray
+// that did not hold, the cone's simplex found none that did, and every method ended without
+// a verdict (message 172); maximised and, with the costs turned, minimised.
+TEST(BreskLpVerify, AColumnThatOnlyLoosensItsRowsIsARayWhenNoVerdictHolds) {
+  Spec s = spec(-1, 3, "1.5 x0 * 80 x2 * +",
+                {{'G', "0.0001 x1 * 0.0003 -"},
+                 {'L', "0.0001 x1 * 0.0103 -"},
+                 {'L', "8e-06 x0 * 0.00095 x1 * + 800000 x2 * - 4799999.98711 +"},
+                 {'L', "80000 x0 * 0.02 x1 * - 0.8 x2 * - 400005.14 -"},
+                 {'E', "3000 x1 * neg 0.0006 x0 * - 9000.003 +"},
+                 {'L', "0.005 x0 * 4500000 x1 * - 5 x2 * - 13499029.975 +"},
+                 {'G', "20 x1 * 60 -"},
+                 {'L', "20 x1 * 60 -"}});
+  each_sense("seed 30834", s, HUGE_VAL, 0);
+}
+
+// Prices of the size of the rounding of 1 still leave an optimum open (seed 31649): the cost
+// 0.0085 of x3 through 900000 x3 in r1 prices that row at 9.4e-9, and x0, bounded below by r0
+// alone, then has a reduced cost of 5.7e-14, which 6e-06 x0 beside 900000 x3 turns into the
+// whole objective once x0 reaches 7.5e11 (with 5e-07 x0 taking up x2 in r4 and r5). Without
+// Clp's presolve and under the barrier the optimum -0.0425 at x0 = 5 stood, its prices taken
+// for proof; the optimum is 0 at x3 = 0. Both senses, each presolve setting and method.
+TEST(BreskLpVerify, PricesBelowTheRoundingOfOneStillLeaveAnOptimumOpen) {
+  const std::string r45 = "5e-07 x0 * neg 0.0006 x1 * + 3000 x2 * + 15000 x3 * - 900 x4 * - 79200.0018025 +";
+  for (const int sense : {-1, 1}) {
+    Spec s = spec(sense, 5, sense < 0 ? "0.0085 x3 * neg" : "0.0085 x3 *",
+                  {{'G', "7000 x0 * 35000 -"},
+                   {'G', "6e-06 x0 * 6e-05 x2 * + 900000 x3 * + 4499999.00009 -"},
+                   {'G', "400 x4 * 200 -"},
+                   {'L', "400 x4 * 4200 -"},
+                   {'G', r45},
+                   {'L', r45}});
+    s.lb = {0, -4, 0, 0, 0};
+    s.ub = {1e307, -1, 1e307, 1e307, 1e307};
+    each_run("seed 31649 sense " + std::to_string(sense), s, {0, 2}, {0, 1, 2, 3}, [](Fixture& f, int st) {
+      EXPECT_EQ(st, BR_OPTIMAL);
+      double z = 1;
+      BRgetInfo(f.m, 1251, &z);
+      EXPECT_NEAR(z, 0.0, 1e-9);
+    });
+  }
+}
+
 // Unbounded along a ray of three columns, none of which balances a row alone (seed 17381): x5
 // rises at a gain of 70 with x4 falling 1.27e7 times as fast and x0 rising 3.39 times as
 // fast, which keep r0 and the pair r5, r6 at once. The cone's simplex found instead x5 = 1

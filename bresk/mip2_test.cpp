@@ -1452,3 +1452,22 @@ TEST_F(MipTest, APointPastItsRowsRoundingGivesWayToOneThatHolds) {
     EXPECT_LE(sense * objective(), -5998.23968 + 1e-6);
   });
 }
+
+// Seed 30387: x2, an integer column free upward at a gain of 1e-5, only loosens r1 and r2,
+// and r0 with x1 in [-6, -5] and x3 binary has integer points (x0 = -3, x1 = -6, x3 = 1), so
+// the model is unbounded. Cbc's search by the objective went on along x2 without end and the
+// solve never came back; the search for any point now comes first. In both senses and under
+// each presolve setting.
+TEST_F(MipTest, ARayOfTheRelaxationSendsTheSearchForAnyPointFirst) {
+  Model s;
+  s.n = 6;
+  s.types = "IIIBCB";
+  s.rows = {{'E', "8 x0 * neg 9 x1 * + 200 x3 * + 170 -"},
+            {'L', "0.0005 x0 * neg 0.008 x2 * - 70 x3 * + 0.04 x4 * - 0.009 x5 * + 69.8845 -"},
+            {'L', "20000 x0 * 6000000 x2 * - 20 x3 * - 30 x4 * + 0.002 x5 * + 12059928.998 +"},
+            {'G', "5500 x3 * neg 5500.3 +"}};
+  s.lb = {-1e30, -6, -5, 0, 3, 0};
+  s.ub = {1e30, -5, 1e30, 1, 3, 1};
+  const std::string gain = "1e-05 x2 * 2 x4 * +";
+  eachPresolveAndSense(m, s, gain + " neg", gain, [&](int) { EXPECT_EQ(status(), 4); });
+}

@@ -929,6 +929,25 @@ bool settleOpenEnd(const brmip::LinearProblem& p, const brmip::MipSettings& s, c
   return true;
 }
 
+// A ray of the relaxation that keeps its rows, seen from the data alone (a column nothing
+// stops, or one whose rows other columns relax), makes the model unbounded with any integer
+// point: the search for one comes before the search by the objective, which can go on
+// without end along the ray (Cbc's, over an integer x3 >= -5 at a gain of 1e-5 that only
+// loosens its rows, never came back). True when that settles the model, unbounded, or
+// infeasible where the uncapped search finds no point; r is left with only the search's work
+// otherwise.
+bool rayFirst(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
+              brmip::MipResult& r) {
+  const bool unstoppable = unstoppableColumn(p);
+  if (!unstoppable && !(openImprovingColumn(p) && absorbedRay(p))) return false;
+  searchAnyPoint(p, s, cb, r, !unstoppable);
+  if (r.code == 0 && ((r.status == 4 && !r.x.empty()) || r.status == 3)) return true;
+  brmip::MipResult left;
+  left.last = r.last;
+  r = std::move(left);
+  return false;
+}
+
 }  // namespace
 
 int solveMipLinear(BRmodel* m) {
@@ -976,8 +995,10 @@ int solveMipLinear(BRmodel* m) {
       r.objective = brmip::objectiveAt(p, r.x);
       r.bound = p.sense < 0 ? 1e30 : -1e30;
     }
-  } else {
+  } else if (!rayFirst(p, s, cb, r)) {
+    const auto work = r.last;
     solveConfirmed(p, s, cb, r);
+    addWork(r.last, work);
     refuted = relaxationRefutesInfeasible(p, s, cb, r);
     // With a column nothing stops, or a ray of the relaxation, the search for any point decides
     // what the search left open (a free integer column at a gain of 1e-4 in a row of 1e6 was
