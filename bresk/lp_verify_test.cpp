@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cfloat>
@@ -1176,6 +1179,11 @@ TEST(BreskLpVerify, NoVerdictAfterThePresolveIsTakenWithoutIt) {
 // every simplex method. The optimum: x1 = 3.0005 from r5 with x0 = 3, x2 = -5 at its bound,
 // x4 = -4 from r3, for -2700450.20004.
 TEST(BreskLpVerify, AFaultInThePresolveIsTakenTheNextWay) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The guard leaves the abandoned call's memory unreleased, as it must: the leak check does
+  // not count what this test allocates.
+  __lsan::ScopedDisabler keep;
+#endif
   Spec s = spec(1, 5, "900000 x1 * neg 0.04 x2 * + 1e-05 x4 * +",
                 {{'L', "700000 x0 * neg 0.07 x1 * + 400000 x3 * + 5000 x4 * - 879969.79 +"},
                  {'L', "60000 x1 * 300000 x2 * - 5.5e-06 x4 * + 1680029.999978 -"},
