@@ -935,11 +935,12 @@ bool settleOpenEnd(const brmip::LinearProblem& p, const brmip::MipSettings& s, c
 // without end along the ray (Cbc's, over an integer x3 >= -5 at a gain of 1e-5 that only
 // loosens its rows, never came back). True when that settles the model, unbounded, or
 // infeasible where the uncapped search finds no point; r is left with only the search's work
-// otherwise.
+// otherwise, and searched tells whether the search ran (it gives the same answer again).
 bool rayFirst(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
-              brmip::MipResult& r) {
+              brmip::MipResult& r, bool& searched) {
   const bool unstoppable = unstoppableColumn(p);
-  if (!unstoppable && !(openImprovingColumn(p) && absorbedRay(p))) return false;
+  searched = unstoppable || (openImprovingColumn(p) && absorbedRay(p));
+  if (!searched) return false;
   searchAnyPoint(p, s, cb, r, !unstoppable);
   if (r.code == 0 && ((r.status == 4 && !r.x.empty()) || r.status == 3)) return true;
   brmip::MipResult left;
@@ -995,7 +996,7 @@ int solveMipLinear(BRmodel* m) {
       r.objective = brmip::objectiveAt(p, r.x);
       r.bound = p.sense < 0 ? 1e30 : -1e30;
     }
-  } else if (!rayFirst(p, s, cb, r)) {
+  } else if (bool searched = false; !rayFirst(p, s, cb, r, searched)) {
     const auto work = r.last;
     solveConfirmed(p, s, cb, r);
     addWork(r.last, work);
@@ -1006,7 +1007,10 @@ int solveMipLinear(BRmodel* m) {
     // that keeps the rows: both engines called a model unbounded whose free x3 the term -6e-5 x3
     // of a row holds to -3.3e10 (an optimum of 8e14, seed 5753 with x3 integer). Without one it
     // is no verdict, the point found, if any, a feasible one.
-    if (!settleOpenEnd(p, s, cb, r) && r.status == 4 && r.code == 0 && !unstoppableColumn(p) &&
+    // (where the search for any point already ran first, it is not run again: a ray seen from
+    // the data keeps the unbounded verdict below all the same)
+    const bool settled = !searched && settleOpenEnd(p, s, cb, r);
+    if (!settled && r.status == 4 && r.code == 0 && !unstoppableColumn(p) &&
         !(openImprovingColumn(p) && absorbedRay(p)) && !relaxationHasRay(p)) {
       r.status = r.x.empty() ? 12 : 5;
       r.bound = p.sense < 0 ? 1e30 : -1e30;
