@@ -113,8 +113,10 @@ constexpr double kDoubtSpread = 1e6;
 constexpr int kConfirmNodes = 1000;
 // An integer optimum is confirmed by the library's own search from this spread of the
 // coefficients: the engines' tolerances take a term for none there (0.0008 X6 beside 8e6 X2,
-// a spread of 1e10 to its rounding, left GLPK's optimum 8e-6 short, seed 19126).
-constexpr double kConfirmSpread = 0.99e10;
+// a spread of 1e10 to its rounding, left GLPK's optimum 8e-6 short, seed 19126), and so does
+// GLPK's node LP under its scaling (over 4e-6 to 1500, a spread of 3.8e8, a reduced cost of
+// -0.046 on the free X2, taken for none, proved -24049.75 where -24050.0001 holds, seed 33622).
+constexpr double kConfirmSpread = 1e8;
 constexpr long long kConfirmIterations = 100000;
 
 // True when the nonzero coefficients of the matrix span more than the given spread.
