@@ -1323,8 +1323,8 @@ TEST_F(MipTest, ABetterPointTheOwnSearchMeetsIsTaken) {
 
 // Seed 33622: GLPK's node LP, over coefficients from 4e-6 to 1500, took x1's reduced cost of
 // -0.046 for none and proved x3 = 0, x4 = 7.0003 optimal at -24049.745, where x3 = 1 lets x4
-// fall to 6.99999988 with x1 = -1, and x0 = 7 makes up the first row: -24050.0001005. The own
-// search meets that point.
+// fall to 6.99999988 with x1 = -1, and x0 = 7 makes up the first row: -24050.0001005. The
+// library's own search meets that point.
 TEST_F(MipTest, AnOptimumANodeLpStoppedShortOfIsSearchedPast) {
   Model s;
   s.n = 6;
