@@ -681,7 +681,7 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   if (r.status != 1 || r.code != 0 || r.x.empty() || !(doubted || wideSpread(p, kRefuteSpread))) return;
   // (below kConfirmSpread the search only refutes: see kRefuteSpread)
   const bool confirm = doubted || wideSpread(p, kConfirmSpread);
-  brmip::MipResult before;   // what stands when the search only refutes and does not
+  brmip::MipResult before;   // what stands when the search, only refuting, refutes nothing
   if (!confirm) before = r;
   const auto t0 = std::chrono::steady_clock::now();
   const auto left = [&] {
