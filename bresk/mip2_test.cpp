@@ -1321,6 +1321,26 @@ TEST_F(MipTest, ABetterPointTheOwnSearchMeetsIsTaken) {
   });
 }
 
+// Seed 33622: GLPK's node LP, over coefficients from 4e-6 to 1500, took x1's reduced cost of
+// -0.046 for none and proved x3 = 0, x4 = 7.0003 optimal at -24049.745, where x3 = 1 lets x4
+// fall to 6.99999988 with x1 = -1, and x0 = 7 makes up the first row: -24050.0001005. The
+// library's own search meets that point.
+TEST_F(MipTest, AnOptimumANodeLpStoppedShortOfIsSearchedPast) {
+  Model s;
+  s.n = 6;
+  s.types = "IIIBCI";
+  s.rows = {{'G', "4e-06 x0 * 1500 x1 * - 0.0015 x4 * - 1499.989528 -"},
+            {'G', "100 x1 * 4 x2 * - 550 x3 * - 674.01 +"},
+            {'L', "2e-05 x2 * 0.3 x3 * - 1000 x4 * - 7000.29988 +"}};
+  s.lb = {0, -1e30, 0, 0, -3, -4};
+  s.ub = {1e30, 1e30, 1e30, 1, 8, 1.75};
+  const std::string cost = "5.5e-05 x2 * 1.5e-06 x3 * + 850 x4 * + 30000 x5 * -";
+  eachPresolveAndSense(m, s, cost, cost + " neg", [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(sense * objective(), -24050.0001005, 1e-6);
+  });
+}
+
 // Seed 23018: r5 and r6 fix x1 = -5 and x0 = 0 by x2 = 11, the only point. Cbc reported x0 =
 // -2.1e-7, within its tolerance of x0 >= 0, which 650 x0 >= 0 then misses by 1.4e-4, and the
 // fixed LP gave the same point: no point was confirmed and the solve failed. On its bound the

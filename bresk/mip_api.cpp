@@ -115,6 +115,13 @@ constexpr int kConfirmNodes = 1000;
 // coefficients: the engines' tolerances take a term for none there (0.0008 X6 beside 8e6 X2,
 // a spread of 1e10 to its rounding, left GLPK's optimum 8e-6 short, seed 19126).
 constexpr double kConfirmSpread = 0.99e10;
+// From this spread the same search may refute an optimum, with a better point that holds on
+// the model to its sides, without being asked to confirm it: GLPK's node LP under its scaling
+// took a reduced cost of -0.046 on the free X2 for none over coefficients from 4e-6 to 1500, a
+// spread of 3.8e8, and proved -24049.75 where -24050.0001 holds (seed 33622). Below
+// kConfirmSpread the search's relaxations, to Clp's tolerances, meet points past the rows'
+// rounding that it cannot tell from better ones, and an optimum it does not refute stands.
+constexpr double kRefuteSpread = 1e8;
 constexpr long long kConfirmIterations = 100000;
 
 // True when the nonzero coefficients of the matrix span more than the given spread.
@@ -665,11 +672,17 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
 // took a reduced cost of 0.3 beside costs of 6e6 for none and proved 42599650 optimal where
 // 42599998.8355 holds (seed 19126). A point that holds only to the engine's tolerances gives
 // way to the search's own first integral node optimum that holds, when that is confirmed. An
-// optimum not confirmed so is reported as a feasible point, with no bound. The search is a
-// check, not counted in the solve's work.
+// optimum not confirmed so is reported as a feasible point, with no bound. From
+// kRefuteSpread to kConfirmSpread the search only refutes: an optimum stands unless a better
+// point that holds to its sides takes its place. The search is a check, not counted in the
+// solve's work.
 void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, double seconds, bool doubted,
                     brmip::MipResult& r) {
-  if (r.status != 1 || r.code != 0 || r.x.empty() || !(doubted || wideSpread(p, kConfirmSpread))) return;
+  if (r.status != 1 || r.code != 0 || r.x.empty() || !(doubted || wideSpread(p, kRefuteSpread))) return;
+  // (below kConfirmSpread the search only refutes: see kRefuteSpread)
+  const bool confirm = doubted || wideSpread(p, kConfirmSpread);
+  brmip::MipResult before;   // what stands when the search, only refuting, refutes nothing
+  if (!confirm) before = r;
   const auto t0 = std::chrono::steady_clock::now();
   const auto left = [&] {
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
@@ -684,6 +697,10 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // GLPK took 5e-05 * x3 beside 800000 * x1 in an equality of integer columns only for none,
   // and x3 = 9, which misses it by 2e-4, for 8999100 where x3 = 5 and 4999100 hold. The first
   // such node need not be the optimum (x4 = 2 and -4000.04 where x4 = 3 holds at -5998.24).
+  if (!confirm && !held) {
+    r = std::move(before);
+    return;
+  }
   std::vector<double> kept;
   if (e && !held) {
     std::vector<double> found;
@@ -697,15 +714,22 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   }
   r.objective = brmip::objectiveAt(p, r.x);
   std::vector<double> better;
+  bool refuted = false;   // a better point that holds took the optimum's place
   for (int round = 0; held && round < 4; round++) {
     if (e->plainSearch(p, r.objective, optimumGap(s, r.objective), kConfirmNodes, kConfirmIterations, left(),
                        better)) {
+      if (!confirm && !refuted) r = std::move(before);
       r.bound = r.objective;
       return;
     }
     held = !better.empty() && holdsStrictly(p, better) && holdsToItsSides(p, better) &&
            betters(p, s, better, r.x);
+    refuted = refuted || held;
     r.objective = brmip::objectiveAt(p, r.x);
+  }
+  if (!confirm && !refuted) {
+    r = std::move(before);
+    return;
   }
   if (!kept.empty()) {
     r.x = std::move(kept);
