@@ -885,6 +885,60 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   confirmPoint(p, s, r);
 }
 
+// The largest coefficient of an integer column.
+double largestIntegerCoefficient(const brmip::LinearProblem& p) {
+  double big = 0;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j])
+      for (int k = p.start[j]; k < p.start[j + 1]; k++) big = std::max(big, std::fabs(p.value[k]));
+  return big;
+}
+
+// A verdict of infeasible from searches that take an integer column within 1e-5 of a whole
+// number for one (GLPK's over widely spread coefficients; Cbc's is 1e-6), where a coefficient
+// of such a column makes that worth more than 1e-3 on a row, is searched again by Cbc at 1e-7
+// over that coefficient, at least 1e-9, past which the relaxation's own values carry its
+// rounding, and then at least 1e-12 (with F(I, J) <= 1e7 * X(I, J) every flow of 3 or less
+// leaves the binary X at 3e-7, and every node's point broke the rows once rounded: both
+// engines called a travelling salesman model of four cities infeasible; over sixteen cities
+// and 1e9 * X the search at 1e-12 found no tour in 10000 nodes, where at 1e-9 it found one,
+// and over four and 1e11 * X only the one at 1e-12 did). A point of either search that refutes
+// the verdict (refutesInfeasible) replaces it. A verdict of infeasible of a search whose
+// tolerance keeps the rounding within 1e-3 on every row confirms it; the model is left without
+// a verdict otherwise. Each search takes 10000 nodes and 60 seconds at most. True when refuted.
+bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& s,
+                                  const brmip::MipCallback& cb, brmip::MipResult& r) {
+  const double big = largestIntegerCoefficient(p);
+  if (r.status != 3 || r.code != 0 || !(std::max(s.inttol, 1e-5) * big > 1e-3)) return false;
+  for (const double floor : {1e-9, 1e-12}) {
+    brmip::MipSettings tight = remaining(s, r.last);
+    tight.inttol = std::min(s.inttol, std::max(floor, 1e-7 / big));
+    tight.maxNodes = tight.maxNodes >= 0 ? std::min(tight.maxNodes, 10000) : 10000;
+    tight.seconds = tight.seconds >= 0 ? std::min(tight.seconds, 60.0) : 60.0;
+    brmip::MipResult found;
+    brmip::solveMipCbc(p, tight, cb, found);
+    addWork(found.last, r.last);
+    if ((found.status == 1 || found.status == 5) && refutesInfeasible(p, s, found)) {
+      // a search stopped by the cap found a point, not an optimum
+      if (found.code == 2017 || found.code == 2023) found.code = 0, found.status = 5;
+      r = std::move(found);
+      return true;
+    }
+    r.last = found.last;
+    if (found.code == 2016) {   // the user's interrupt
+      r.status = 12;
+      r.code = 2016;
+      return false;
+    }
+    if (found.status == 3 && found.code == 0 && tight.inttol * big <= 1e-3) return false;
+  }
+  r.status = 12;
+  r.code = 0;
+  r.x.clear();
+  r.bound = p.sense < 0 ? 1e30 : -1e30;
+  return false;
+}
+
 // Settles a model left without a verdict that has a column nothing stops: any integer point
 // makes it unbounded, so a search for one (no objective, no hurdle) is all it needs; none
 // found proves it infeasible, and anything less leaves r as it was. Capped, the search takes
@@ -1025,6 +1079,7 @@ int solveMipLinear(BRmodel* m) {
     solveConfirmed(p, s, cb, r);
     addWork(r.last, work);
     refuted = relaxationRefutesInfeasible(p, s, cb, r);
+    tightSearchRefutesInfeasible(p, s, cb, r);
     // With a column nothing stops, or a ray of the relaxation, the search for any point decides
     // what the search left open (a free integer column at a gain of 1e-4 in a row of 1e6 was
     // called infeasible). Otherwise an unbounded verdict stands only on a ray of the relaxation
