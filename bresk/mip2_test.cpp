@@ -1471,3 +1471,33 @@ TEST_F(MipTest, ARayOfTheRelaxationSendsTheSearchForAnyPointFirst) {
   const std::string gain = "1e-05 x2 * 2 x4 * +";
   eachPresolveAndSense(m, s, gain + " neg", gain, [&](int) { EXPECT_EQ(status(), 4); });
 }
+
+// Seed 37140: r1 with x1 held at -5 fixes x4 = 5 through -0.003 x4 - 7e-06 x1 = -0.014965,
+// and r0, -8e-05 x0 - 100000 x4 = -500000, then x0 = 0, for -4500002.5. Cbc's point that
+// refuted GLPK's verdict of infeasible met r1 only to 8e-11, within the simplex's tolerance, at
+// x4 = 5 + 2.7e-8, which took x0 to -33.3, the most r6 allows, and was reported optimal at
+// -4333335.8; the LP with x1 held, solved again, met r1 just as loosely until its presolve
+// took r1 for x4's value. In both senses and under each presolve setting.
+TEST_F(MipTest, AnOptimumOnlyTheRowsToleranceReachesGivesWayToOneThatHolds) {
+  Model s;
+  s.n = 7;
+  s.types = "CICBCCC";
+  s.rows = {{'E', "8e-05 x0 * neg 100000 x4 * - 500000 +"},
+            {'E', "0.003 x4 * neg 7e-06 x1 * - 0.014965 +"},
+            {'E', "0.0002 x1 * neg 0.0004 x6 * - 0.003 -"},
+            {'L', "0.0004 x3 * 9 x4 * - 0.0007 x5 * - 45.0021 +"},
+            {'L', "0.0005 x2 * 400000 x5 * - 0.0001 x6 * - 1199998.9965 +"},
+            {'G', "3.5e-05 x1 * neg 0.000175 -"},
+            {'G', "3 x0 * 30 x1 * + 0.0005 x3 * - 1e-06 x4 * - 8 x5 * + 8000 x6 * + 40226.000005 +"},
+            {'L', "800000 x0 * 100 -"}};
+  s.lb = {-1e30, -1e30, 0, 0, 0, 3, -5};
+  s.ub = {1e30, 1e30, 1e30, 1, 1e30, 3, 2};
+  const std::string gain = "5000 x0 * neg 900000 x1 * + 20 x3 * - 0.5 x4 * -";
+  eachPresolveAndSense(m, s, gain + " neg", gain, [&](int sense) {
+    EXPECT_TRUE(status() == 1 || status() == 5);
+    EXPECT_NEAR(-sense * objective(), -4500002.5, 1e-6);
+    const std::vector<double> x = mipSolution(m, 7);
+    EXPECT_NEAR(x[0], 0, 1e-6);
+    EXPECT_EQ(x[1], -5);
+  });
+}

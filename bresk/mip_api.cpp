@@ -513,6 +513,21 @@ bool wholeToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x
   return !brmip::allInteger(p) || holdsToItsSides(p, x);
 }
 
+// The LP left when x's integer columns are held, its optimum into x, solved by Clp's simplex and,
+// where that optimum meets some row or bound only to the simplex's tolerance (holdsToItsSides),
+// once more after Clp's presolve, whose optimum takes x's place when it meets every row and bound
+// to its sides: R2, -0.003 x5 - 7e-06 x2 = -0.014965 with x2 held at -5, fixes x5 = 5, and the
+// simplex met it only to 8e-11, within its tolerance, at x5 = 5 + 2.7e-8, which 100000 x5 beside
+// -8e-05 x1 in R1 turned into x1 = -33.3 and a gain of 166666 (seed 37140). False when the
+// first solve finds no optimum.
+bool sidesFixedLpPoint(const ClpEngine& e, const brmip::LinearProblem& p, std::vector<double>& x) {
+  std::vector<double> y = x;
+  if (!e.fixedLpPoint(p, x)) return false;
+  if (holdsToItsSides(p, x)) return true;
+  if (e.fixedLpPointPresolved(p, y) && holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y)) x = std::move(y);
+  return true;
+}
+
 // Over widely spread coefficients, whether the point's objective stands only at the engine's
 // tolerances: rounded, the point meets some bound or row only to the tolerances, not to its
 // side (holdsToItsSides), and with its integer columns held the best its continuous columns
@@ -529,7 +544,7 @@ bool continuousFallsShort(const brmip::LinearProblem& p, const brmip::MipSetting
   if (holdsToItsSides(p, x)) return false;
   const ClpEngine* e = clpEngine();
   x = y;
-  if (!e || !e->fixedLpPoint(p, x) || !holdsOnBounds(p, x, 1e-9)) return false;
+  if (!e || !sidesFixedLpPoint(*e, p, x) || !holdsOnBounds(p, x, 1e-9)) return false;
   const double z = brmip::objectiveAt(p, y);
   if (!((brmip::objectiveAt(p, x) - z) * p.sense > optimumGap(s, z))) return false;
   y = std::move(x);
@@ -675,6 +690,13 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
     return seconds < 0 ? -1.0 : std::max(0.0, seconds - d.count());
   };
+  // An optimum whose objective its continuous columns reach only at the tolerances gives way to
+  // the point they reach that holds to its sides (continuousFallsShort), whichever search found
+  // it: Cbc's point that refuted GLPK's verdict of infeasible on seed 37140 was one.
+  if (std::vector<double> y = r.x; continuousFallsShort(p, s, y)) {
+    r.x = std::move(y);
+    r.objective = brmip::objectiveAt(p, r.x);
+  }
   const ClpEngine* e = clpEngine();
   bool held = e && holdsStrictly(p, r.x);
   // A point that misses a row by more than its rounding, even with its continuous columns
