@@ -1500,4 +1500,27 @@ TEST_F(MipTest, AnOptimumOnlyTheRowsToleranceReachesGivesWayToOneThatHolds) {
     EXPECT_NEAR(x[0], 0, 1e-6);
     EXPECT_EQ(x[1], -5);
   });
+  // Seed 36495: r3 and r2 fix x1 = -3 and x2 = 8, and r1 then x0 = 2. Cbc's optimum,
+  // -480201.6595, was taken for one its continuous columns improve: the LP with the integers
+  // held met r1 only to 9e-11 at x0 = 1.999999, and 300000 x0 in r0 and -5000000 x0 in r6 made
+  // that -480185.09, reported as a feasible point in the optimum's place.
+  Model t;
+  t.n = 7;
+  t.types = "CIICCIB";
+  t.rows = {{'L', "300000 x0 * 35 x1 * - 1e-06 x2 * - 6 x3 * - 800 x4 * - 800 x5 * - 1e-05 x6 * - 593662.999982 -"},
+            {'E', "0.0001 x0 * neg 8e-06 x2 * - 0.000264 +"},
+            {'E', "2 x2 * neg 0.06 x1 * + 16.18 +"},
+            {'E', "x1 3 +"},
+            {'G', "30 x0 * neg 8000 x1 * + 9500 x2 * + 8000 x3 * + 0.03 x4 * - 80000 x5 * + 7000 x6 * + 114939.76 -"},
+            {'G', "5e-05 x0 * 15000 x2 * + 5000000 x3 * + 35119700.0001 -"},
+            {'L', "5000000 x0 * neg 0.008 x1 * - 7.5 x2 * - 100000 x3 * + 3000000 x4 * - 500000 x5 * + 7e-06 x6 * - "
+                  "33299059.976007 +"}};
+  t.lb = {-1, -3, 0, 0, 0, 0, 0};
+  t.ub = {2, -3, 1e30, 1e30, 1e30, 0, 1};
+  const std::string worth = "25 x1 * neg 0.0008 x2 * - 40 x3 * - 60000 x4 * - 0.009 x5 * +";
+  eachPresolveAndSense(m, t, worth + " neg", worth, [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(-sense * objective(), -480201.6595, 1e-3);
+    EXPECT_NEAR(mipSolution(m, 7)[0], 2, 1e-9);
+  });
 }

@@ -491,28 +491,6 @@ bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::ve
   return true;
 }
 
-// Whether the point's continuous columns, its integer ones held, improve its objective by
-// more than the search's gap and a millionth of it: then the point is no optimum, whatever
-// bound the search gave. (Less than that the fixed LP finds within the rows' own rounding, a
-// row of terms of 6e6 taking 1e-9 of them.) y becomes the improved point when they do.
-bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
-  if (brmip::allInteger(p)) return false;
-  const ClpEngine* e = clpEngine();
-  std::vector<double> x = y;
-  // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound,
-  // beside 1e-9 of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed:
-  // R4's 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
-  return e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
-}
-
-// Whether x, in a model of integer columns only, meets every row and bound to its sides
-// (holdsToItsSides): the rows' activities at such a point are exact, so one that misses a row
-// by more is no point of the model, however small beside the row's terms. True for a model
-// with a continuous column, whose points a simplex leaves to its own tolerances.
-bool wholeToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
-  return !brmip::allInteger(p) || holdsToItsSides(p, x);
-}
-
 // The LP left when x's integer columns are held, its optimum into x, solved by Clp's simplex and,
 // where that optimum meets some row or bound only to the simplex's tolerance (holdsToItsSides),
 // once more after Clp's presolve, whose optimum takes x's place when it meets every row and bound
@@ -526,6 +504,32 @@ bool sidesFixedLpPoint(const ClpEngine& e, const brmip::LinearProblem& p, std::v
   if (holdsToItsSides(p, x)) return true;
   if (e.fixedLpPointPresolved(p, y) && holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y)) x = std::move(y);
   return true;
+}
+
+// Whether the point's continuous columns, its integer ones held, improve its objective by
+// more than the search's gap and a millionth of it: then the point is no optimum, whatever
+// bound the search gave. (Less than that the fixed LP finds within the rows' own rounding, a
+// row of terms of 6e6 taking 1e-9 of them.) y becomes the improved point when they do. The
+// fixed LP's optimum is one that holds to its sides where the presolve finds one
+// (sidesFixedLpPoint): the simplex's x1 = 1.999999, 9e-11 off -0.0001 x1 - 8e-06 x3 =
+// -0.000264 with x3 held at 8, "improved" Cbc's optimum by 16.5 through 300000 x1 in another
+// row, and that point was reported as a feasible one in its place (seed 36495 unreduced).
+bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
+  if (brmip::allInteger(p)) return false;
+  const ClpEngine* e = clpEngine();
+  std::vector<double> x = y;
+  // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound,
+  // beside 1e-9 of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed:
+  // R4's 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
+  return e && sidesFixedLpPoint(*e, p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
+}
+
+// Whether x, in a model of integer columns only, meets every row and bound to its sides
+// (holdsToItsSides): the rows' activities at such a point are exact, so one that misses a row
+// by more is no point of the model, however small beside the row's terms. True for a model
+// with a continuous column, whose points a simplex leaves to its own tolerances.
+bool wholeToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  return !brmip::allInteger(p) || holdsToItsSides(p, x);
 }
 
 // Over widely spread coefficients, whether the point's objective stands only at the engine's
