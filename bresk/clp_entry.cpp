@@ -39,6 +39,6 @@ extern "C" const void* bresk_clp_engine() {
                                      Guard<bresk::clp_nlp_ranges>::call,        Guard<brmip::clpFixedLpDuals>::call,
                                      Guard<bresk::lapack_eigenvalues>::call,    Guard<brmip::clpFixedLpPoint>::call,
                                      Guard<brmip::clpRelaxationRay>::call,      Guard<brmip::clpFixedLpPointUnscaled>::call,
-                                     Guard<brmip::clpPlainSearch>::call};
+                                     Guard<brmip::clpPlainSearch>::call,        Guard<brmip::clpFixedLpPointPresolved>::call};
   return &e;
 }

@@ -1491,3 +1491,56 @@ TEST_F(MipTest, ARayOfTheRelaxationSendsTheSearchForAnyPointFirst) {
   const std::string gain = "1e-05 x2 * 2 x4 * +";
   eachPresolveAndSense(m, s, gain + " neg", gain, [&](int) { EXPECT_EQ(status(), 4); });
 }
+
+// Seed 37140: r1 with x1 held at -5 fixes x4 = 5 through -0.003 x4 - 7e-06 x1 = -0.014965,
+// and r0, -8e-05 x0 - 100000 x4 = -500000, then x0 = 0, for -4500002.5. Cbc's point that
+// refuted GLPK's verdict of infeasible met r1 only to 8e-11, within the simplex's tolerance, at
+// x4 = 5 + 2.7e-8, which took x0 to -33.3, the most r6 allows, and was reported optimal at
+// -4333335.8; the LP with x1 held, solved again, met r1 just as loosely until its presolve
+// took r1 for x4's value. In both senses and under each presolve setting.
+TEST_F(MipTest, AnOptimumOnlyTheRowsToleranceReachesGivesWayToOneThatHolds) {
+  Model s;
+  s.n = 7;
+  s.types = "CICBCCC";
+  s.rows = {{'E', "8e-05 x0 * neg 100000 x4 * - 500000 +"},
+            {'E', "0.003 x4 * neg 7e-06 x1 * - 0.014965 +"},
+            {'E', "0.0002 x1 * neg 0.0004 x6 * - 0.003 -"},
+            {'L', "0.0004 x3 * 9 x4 * - 0.0007 x5 * - 45.0021 +"},
+            {'L', "0.0005 x2 * 400000 x5 * - 0.0001 x6 * - 1199998.9965 +"},
+            {'G', "3.5e-05 x1 * neg 0.000175 -"},
+            {'G', "3 x0 * 30 x1 * + 0.0005 x3 * - 1e-06 x4 * - 8 x5 * + 8000 x6 * + 40226.000005 +"},
+            {'L', "800000 x0 * 100 -"}};
+  s.lb = {-1e30, -1e30, 0, 0, 0, 3, -5};
+  s.ub = {1e30, 1e30, 1e30, 1, 1e30, 3, 2};
+  const std::string gain = "5000 x0 * neg 900000 x1 * + 20 x3 * - 0.5 x4 * -";
+  eachPresolveAndSense(m, s, gain + " neg", gain, [&](int sense) {
+    EXPECT_TRUE(status() == 1 || status() == 5);
+    EXPECT_NEAR(-sense * objective(), -4500002.5, 1e-6);
+    const std::vector<double> x = mipSolution(m, 7);
+    EXPECT_NEAR(x[0], 0, 1e-6);
+    EXPECT_EQ(x[1], -5);
+  });
+  // Seed 36495: r3 and r2 fix x1 = -3 and x2 = 8, and r1 then x0 = 2. Cbc's optimum,
+  // -480201.6595, was taken for one its continuous columns improve: the LP with the integers
+  // held met r1 only to 9e-11 at x0 = 1.999999, and 300000 x0 in r0 and -5000000 x0 in r6 made
+  // that -480185.09, reported as a feasible point in the optimum's place.
+  Model t;
+  t.n = 7;
+  t.types = "CIICCIB";
+  t.rows = {{'L', "300000 x0 * 35 x1 * - 1e-06 x2 * - 6 x3 * - 800 x4 * - 800 x5 * - 1e-05 x6 * - 593662.999982 -"},
+            {'E', "0.0001 x0 * neg 8e-06 x2 * - 0.000264 +"},
+            {'E', "2 x2 * neg 0.06 x1 * + 16.18 +"},
+            {'E', "x1 3 +"},
+            {'G', "30 x0 * neg 8000 x1 * + 9500 x2 * + 8000 x3 * + 0.03 x4 * - 80000 x5 * + 7000 x6 * + 114939.76 -"},
+            {'G', "5e-05 x0 * 15000 x2 * + 5000000 x3 * + 35119700.0001 -"},
+            {'L', "5000000 x0 * neg 0.008 x1 * - 7.5 x2 * - 100000 x3 * + 3000000 x4 * - 500000 x5 * + 7e-06 x6 * - "
+                  "33299059.976007 +"}};
+  t.lb = {-1, -3, 0, 0, 0, 0, 0};
+  t.ub = {2, -3, 1e30, 1e30, 1e30, 0, 1};
+  const std::string worth = "25 x1 * neg 0.0008 x2 * - 40 x3 * - 60000 x4 * - 0.009 x5 * +";
+  eachPresolveAndSense(m, t, worth + " neg", worth, [&](int sense) {
+    EXPECT_EQ(status(), 1);
+    EXPECT_NEAR(-sense * objective(), -480201.6595, 1e-3);
+    EXPECT_NEAR(mipSolution(m, 7)[0], 2, 1e-9);
+  });
+}

@@ -498,10 +498,29 @@ bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::ve
   return true;
 }
 
+// The LP left when x's integer columns are held, its optimum into x, solved by Clp's simplex and,
+// where that optimum meets some row or bound only to the simplex's tolerance (holdsToItsSides),
+// once more after Clp's presolve, whose optimum takes x's place when it meets every row and bound
+// to its sides: R2, -0.003 x5 - 7e-06 x2 = -0.014965 with x2 held at -5, fixes x5 = 5, and the
+// simplex met it only to 8e-11, within its tolerance, at x5 = 5 + 2.7e-8, which 100000 x5 beside
+// -8e-05 x1 in R1 turned into x1 = -33.3 and a gain of 166666 (seed 37140). False when the
+// first solve finds no optimum.
+bool sidesFixedLpPoint(const ClpEngine& e, const brmip::LinearProblem& p, std::vector<double>& x) {
+  std::vector<double> y = x;
+  if (!e.fixedLpPoint(p, x)) return false;
+  if (holdsToItsSides(p, x)) return true;
+  if (e.fixedLpPointPresolved(p, y) && holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y)) x = std::move(y);
+  return true;
+}
+
 // Whether the point's continuous columns, its integer ones held, improve its objective by
 // more than the search's gap and a millionth of it: then the point is no optimum, whatever
 // bound the search gave. (Less than that the fixed LP finds within the rows' own rounding, a
-// row of terms of 6e6 taking 1e-9 of them.) y becomes the improved point when they do.
+// row of terms of 6e6 taking 1e-9 of them.) y becomes the improved point when they do. The
+// fixed LP's optimum is one that holds to its sides where the presolve finds one
+// (sidesFixedLpPoint): the simplex's x1 = 1.999999, 9e-11 off -0.0001 x1 - 8e-06 x3 =
+// -0.000264 with x3 held at 8, "improved" Cbc's optimum by 16.5 through 300000 x1 in another
+// row, and that point was reported as a feasible one in its place (seed 36495 unreduced).
 bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
   if (brmip::allInteger(p)) return false;
   const ClpEngine* e = clpEngine();
@@ -509,7 +528,7 @@ bool continuousImproves(const brmip::LinearProblem& p, const brmip::MipSettings&
   // The improved point must meet the bounds and rows to their rounding (1e-9 of the bound,
   // beside 1e-9 of the terms), not to the 1e-5 that a point of a perturbed simplex is allowed:
   // R4's 180.00008, missed by 8e-5, would otherwise let a cost of -8e-6 "improve" on the optimum.
-  return e && e->fixedLpPoint(p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
+  return e && sidesFixedLpPoint(*e, p, x) && holdsOnBounds(p, x, 1e-9) && betters(p, s, x, y);
 }
 
 // Whether x, in a model of integer columns only, meets every row and bound to its sides
@@ -536,7 +555,7 @@ bool continuousFallsShort(const brmip::LinearProblem& p, const brmip::MipSetting
   if (holdsToItsSides(p, x)) return false;
   const ClpEngine* e = clpEngine();
   x = y;
-  if (!e || !e->fixedLpPoint(p, x) || !holdsOnBounds(p, x, 1e-9)) return false;
+  if (!e || !sidesFixedLpPoint(*e, p, x) || !holdsOnBounds(p, x, 1e-9)) return false;
   const double z = brmip::objectiveAt(p, y);
   if (!((brmip::objectiveAt(p, x) - z) * p.sense > optimumGap(s, z))) return false;
   y = std::move(x);
@@ -688,6 +707,13 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
     return seconds < 0 ? -1.0 : std::max(0.0, seconds - d.count());
   };
+  // An optimum whose objective its continuous columns reach only at the tolerances gives way to
+  // the point they reach that holds to its sides (continuousFallsShort), whichever search found
+  // it: Cbc's point that refuted GLPK's verdict of infeasible on seed 37140 was one.
+  if (std::vector<double> y = r.x; continuousFallsShort(p, s, y)) {
+    r.x = std::move(y);
+    r.objective = brmip::objectiveAt(p, r.x);
+  }
   const ClpEngine* e = clpEngine();
   bool held = e && holdsStrictly(p, r.x);
   // A point that misses a row by more than its rounding, even with its continuous columns

@@ -68,6 +68,26 @@ bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x) { return fi
 
 bool clpFixedLpPointUnscaled(const LinearProblem& p, std::vector<double>& x) { return fixedPoint(p, x, false); }
 
+bool clpFixedLpPointPresolved(const LinearProblem& p, std::vector<double>& x) {
+  CoinBounds b(p);
+  ClpSimplex lp;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j] && j < static_cast<int>(x.size())) b.cl[j] = b.cu[j] = std::round(x[j]);
+  loadQuietClp(lp, p, b);
+  lp.setMaximumIterations(1000000);
+  lp.setMaximumSeconds(60);
+  ClpSolve opt;
+  opt.setPresolveType(ClpSolve::presolveOn);
+  opt.setSolveType(ClpSolve::useDual);
+  lp.initialSolve(opt);
+  if (lp.status() != 0) return false;
+  const double* v = lp.primalColumnSolution();
+  x.assign(v, v + p.ncols);
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) x[j] = b.cl[j];
+  return true;
+}
+
 bool clpRelaxationRay(const LinearProblem& p) {
   const bresk::LpArrays a = bresk::lp_arrays_of(p, p.collb, p.colub);
   // the cone of the relaxation first: a cost of 2e-6 beside one of 300 is below the simplex's

@@ -52,6 +52,7 @@ struct ClpEngine {
   bool (*fixedLpPointUnscaled)(const brmip::LinearProblem& p, std::vector<double>& x);
   bool (*plainSearch)(const brmip::LinearProblem& p, double z, double gap, int maxNodes, long long maxIterations,
                       double seconds, std::vector<double>& better);
+  bool (*fixedLpPointPresolved)(const brmip::LinearProblem& p, std::vector<double>& x);
 };
 // Clp's module, loaded at the first call that needs it; null when it cannot be loaded.
 const ClpEngine* clpEngine();
@@ -81,6 +82,10 @@ bool clpFixedLpPoint(const LinearProblem& p, std::vector<double>& x);
 // 200000 can leave the scaled simplex infeasible by its tolerances where the model itself holds
 // exactly at a point.
 bool clpFixedLpPointUnscaled(const LinearProblem& p, std::vector<double>& x);
+// The same solved by the dual simplex after Clp's presolve, from the slack basis: the presolve
+// takes a row that the fixed columns leave with one continuous column as that column's exact
+// value, where the simplex alone meets such a row only to its tolerance.
+bool clpFixedLpPointPresolved(const LinearProblem& p, std::vector<double>& x);
 // True when the problem with its integer columns taken as continuous is unbounded by a ray that
 // holds on its own rows and bounds and improves the objective.
 bool clpRelaxationRay(const LinearProblem& p);
