@@ -545,6 +545,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   } else {
     bool gop = L.SLVUSE == 1;
     r = gop ? FBRSOLVEGOP_(M) : FBRSOLVEMIP_(M);
+    const int32_t solved = r;
     updatefinalsolutionstatus_(L);
     int32_t rc = FBRSETCALLBACK_(M, nullptr, nullptr);
     if (rc != 0) libfail(W, L, "BRsetCallback", rc);
@@ -559,8 +560,10 @@ int32_t solveit_(Work& W, MasterRecord& L) {
       libfail(W, L, "BRgetCurrentMipSolutionInfo", r);
     // An integer model's search is not taken again on the whole model as a linear one's is
     // (it may take far longer), except where the analysis's rounding can have made the
-    // verdict of infeasible: a value solved from a row that cancels (roundedfix).
-    if (r == 0 && !gop && L.MODSTAT == 3 && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0 &&
+    // verdict of infeasible: a value solved from a row that cancels (roundedfix). So is a search
+    // that ended without a verdict and without a limit, where the library could not confirm
+    // the engines' verdict of infeasible.
+    if (r == 0 && !gop && (L.MODSTAT == 3 || (L.MODSTAT == 12 && solved == 0)) && L.NFIXED > 0 && L.NLVARS == 0 && L.QUIETLV == 0 &&
         !qtest(L.INTRPTD) && roundedfix(W, L, true, true)) {
       wholemodel(W, L);
       return outputs();
