@@ -700,8 +700,6 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   if (r.status != 1 || r.code != 0 || r.x.empty() || !(doubted || wideSpread(p, kRefuteSpread))) return;
   // (below kConfirmSpread the search only refutes: see kRefuteSpread)
   const bool confirm = doubted || wideSpread(p, kConfirmSpread);
-  brmip::MipResult before;   // what stands when the search, only refuting, refutes nothing
-  if (!confirm) before = r;
   const auto t0 = std::chrono::steady_clock::now();
   const auto left = [&] {
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
@@ -714,6 +712,8 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     r.x = std::move(y);
     r.objective = brmip::objectiveAt(p, r.x);
   }
+  brmip::MipResult before;   // what stands when the search, only refuting, refutes nothing
+  if (!confirm) before = r;
   const ClpEngine* e = clpEngine();
   bool held = e && holdsStrictly(p, r.x);
   // A point that misses a row by more than its rounding, even with its continuous columns

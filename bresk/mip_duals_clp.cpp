@@ -18,16 +18,31 @@ namespace brmip {
 
 namespace {
 // Loads the LP left when the integer columns are fixed at x (rounded) and solves it with the
-// dual simplex, within the limits of these follow-up solves.
+// dual simplex, after Clp's presolve when asked, within the limits of these follow-up solves.
 void solveIntegersFixed(const LinearProblem& p, const std::vector<double>& x, CoinBounds& b, ClpSimplex& lp,
-                        bool scaled = true) {
+                        bool scaled = true, bool presolved = false) {
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && j < static_cast<int>(x.size())) b.cl[j] = b.cu[j] = std::round(x[j]);
   loadQuietClp(lp, p, b);
   if (!scaled) lp.scaling(0);
   lp.setMaximumIterations(1000000);
   lp.setMaximumSeconds(60);
-  lp.dual();
+  if (!presolved) {
+    lp.dual();
+    return;
+  }
+  ClpSolve opt;
+  opt.setPresolveType(ClpSolve::presolveOn);
+  opt.setSolveType(ClpSolve::useDual);
+  lp.initialSolve(opt);
+}
+
+// The fixed LP's optimum into x, its integer columns at the values they were fixed at.
+void fixedOptimum(const LinearProblem& p, const CoinBounds& b, ClpSimplex& lp, std::vector<double>& x) {
+  const double* v = lp.primalColumnSolution();
+  x.assign(v, v + p.ncols);
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) x[j] = b.cl[j];
 }
 }  // namespace
 
@@ -56,10 +71,7 @@ bool fixedPoint(const LinearProblem& p, std::vector<double>& x, bool scaled) {
   if (lp.status() != 0) return false;
   // a price within the tolerances can leave the optimum short on a column with room to run
   bresk::take_on_open_optimum(lp, bresk::lp_arrays_of(p, b.cl, b.cu), p.sense < 0 ? -1.0 : 1.0, 60);
-  const double* v = lp.primalColumnSolution();
-  x.assign(v, v + p.ncols);
-  for (int j = 0; j < p.ncols; j++)
-    if (p.integer[j]) x[j] = b.cl[j];
+  fixedOptimum(p, b, lp, x);
   return true;
 }
 }  // namespace
@@ -71,20 +83,9 @@ bool clpFixedLpPointUnscaled(const LinearProblem& p, std::vector<double>& x) { r
 bool clpFixedLpPointPresolved(const LinearProblem& p, std::vector<double>& x) {
   CoinBounds b(p);
   ClpSimplex lp;
-  for (int j = 0; j < p.ncols; j++)
-    if (p.integer[j] && j < static_cast<int>(x.size())) b.cl[j] = b.cu[j] = std::round(x[j]);
-  loadQuietClp(lp, p, b);
-  lp.setMaximumIterations(1000000);
-  lp.setMaximumSeconds(60);
-  ClpSolve opt;
-  opt.setPresolveType(ClpSolve::presolveOn);
-  opt.setSolveType(ClpSolve::useDual);
-  lp.initialSolve(opt);
+  solveIntegersFixed(p, x, b, lp, true, true);
   if (lp.status() != 0) return false;
-  const double* v = lp.primalColumnSolution();
-  x.assign(v, v + p.ncols);
-  for (int j = 0; j < p.ncols; j++)
-    if (p.integer[j]) x[j] = b.cl[j];
+  fixedOptimum(p, b, lp, x);
   return true;
 }
 
