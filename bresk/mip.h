@@ -60,6 +60,7 @@ struct MipResult {
   int code = 0;
   std::vector<double> x;
   double objective = 0, bound = 0;
+  double inttol = 0;                    // the integrality tolerance its search took, 0: none
   MipProgress last;
 };
 

@@ -31,7 +31,7 @@ enum : char { kProgress = 'P', kResult = 'R' };
 // The fixed part of the result; the point's n values follow it.
 struct ResultHead {
   int status, code;
-  double objective, bound;
+  double objective, bound, inttol;
   brmip::MipProgress last;
   int n;
 };
@@ -82,7 +82,7 @@ bool recvAll(int fd, void* data, size_t n) {
   };
   brmip::MipResult r;
   solve(p, s, relay, r);
-  ResultHead h{r.status, r.code, r.objective, r.bound, r.last, static_cast<int>(r.x.size())};
+  ResultHead h{r.status, r.code, r.objective, r.bound, r.inttol, r.last, static_cast<int>(r.x.size())};
   char tag = kResult;
   bool sent = sendAll(fd, &tag, 1) && sendAll(fd, &h, sizeof h) &&
               sendAll(fd, r.x.data(), r.x.size() * sizeof(double));
@@ -159,6 +159,7 @@ void solveApart(CbcSolve solve, const brmip::LinearProblem& p, const brmip::MipS
       r.code = h.code;
       r.objective = h.objective;
       r.bound = h.bound;
+      r.inttol = h.inttol;
       r.last = h.last;
       r.x = std::move(x);
       done = true;

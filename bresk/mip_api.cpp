@@ -920,6 +920,18 @@ double largestIntegerCoefficient(const brmip::LinearProblem& p) {
   return big;
 }
 
+// Cbc's settings for a search again at an integrality tolerance of 1e-7 over big, the largest
+// coefficient of an integer column, but no tighter than floor: at most 10000 nodes and 60
+// seconds, within what is left of the solve's own limits.
+brmip::MipSettings tightSettings(const brmip::MipSettings& s, const brmip::MipProgress& done, double big,
+                                 double floor) {
+  brmip::MipSettings tight = remaining(s, done);
+  tight.inttol = std::min(s.inttol, std::max(floor, 1e-7 / big));
+  tight.maxNodes = tight.maxNodes >= 0 ? std::min(tight.maxNodes, 10000) : 10000;
+  tight.seconds = tight.seconds >= 0 ? std::min(tight.seconds, 60.0) : 60.0;
+  return tight;
+}
+
 // A verdict of infeasible from searches that take an integer column within 1e-5 of a whole
 // number for one (GLPK's over widely spread coefficients; Cbc's is 1e-6), where a coefficient
 // of such a column makes that worth more than 1e-3 on a row, is searched again by Cbc at 1e-7
@@ -937,10 +949,7 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
   const double big = largestIntegerCoefficient(p);
   if (r.status != 3 || r.code != 0 || !(std::max(s.inttol, 1e-5) * big > 1e-3)) return false;
   for (const double floor : {1e-9, 1e-12}) {
-    brmip::MipSettings tight = remaining(s, r.last);
-    tight.inttol = std::min(s.inttol, std::max(floor, 1e-7 / big));
-    tight.maxNodes = tight.maxNodes >= 0 ? std::min(tight.maxNodes, 10000) : 10000;
-    tight.seconds = tight.seconds >= 0 ? std::min(tight.seconds, 60.0) : 60.0;
+    brmip::MipSettings tight = tightSettings(s, r.last, big, floor);
     brmip::MipResult found;
     brmip::solveMipCbc(p, tight, cb, found);
     addWork(found.last, r.last);
@@ -963,6 +972,75 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
   r.x.clear();
   r.bound = p.sense < 0 ? 1e30 : -1e30;
   return false;
+}
+
+// An optimum of a search that took an integer column within its integrality tolerance of a
+// whole number for one, where a coefficient of such a column makes that worth more than 1e-3
+// on a row, stands only when Cbc, searching again at the tolerance of tightSettings for a
+// point better than it by more than the optimum's gap, finds none, with a tolerance that keeps
+// the rounding within 1e-3: a node whose relaxation is whole to the tolerance ends its branch,
+// and the points of the branch go with it. Over S2 - S1 - 1e7 Y12 >= 5 - 1e7 (Y12 = 1 puts
+// job 1 before job 2) a node at Y12 = 1 - 1e-7 overlapped its jobs by one unit, and Cbc proved
+// an order of cost 246 optimal where one of 237 holds. The search has the optimum's objective
+// as its cut-off, not the point as its start: from the point, Cbc at 1e-12 proved 246 again.
+// A better point it finds replaces the optimum when it holds to its sides and gains more than
+// its misses are worth (holdsToItsSides, betters: X6 = 3.000001 met its rows to 9e-9 for a
+// gain of 3e5), and is searched past in turn, whatever Cbc says of it: over 1e9 Y, Cbc at 1e-12 proved 201 optimal where 200
+// holds, and past 201 found 200. The searches share 60 seconds. An optimum a better point
+// refuted is, without that proof, a feasible point with no bound, except over coefficients
+// spread so widely that the library's own search then confirms it (confirmOptimum); a search
+// that stops short or ends without a verdict (Cbc called a model unbounded under its cut-off
+// over a spread of 1e10) leaves the optimum as it stands. A feasible point of a search that
+// ended of itself (its point repaired, say) is searched past the same way, and is the optimum
+// when that proves it.
+void tightSearchConfirmsOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s,
+                                const brmip::MipCallback& cb, brmip::MipResult& r) {
+  const double big = largestIntegerCoefficient(p);
+  if ((r.status != 1 && r.status != 5) || r.code != 0 || r.x.empty() || !(r.inttol * big > 1e-3)) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  constexpr double floors[] = {1e-9, 1e-12};
+  bool refuted = false;   // a better point took the optimum's place
+  for (int round = 0, f = 0; round < 8 && f < 2; round++) {
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
+    if (spent.count() >= 60) break;
+    brmip::MipSettings tight = tightSettings(s, r.last, big, floors[f]);
+    tight.seconds = std::min(tight.seconds, 60 - spent.count());
+    tight.hurdle = true;
+    tight.hurdleValue = r.objective - p.sense * optimumGap(s, r.objective);
+    brmip::MipResult found;
+    brmip::solveMipCbc(p, tight, cb, found);
+    addWork(found.last, r.last);
+    r.last = found.last;
+    std::vector<double> z = found.x;
+    const ClpEngine* e = clpEngine();
+    const auto holds = [&] {   // the point as it stands, or its LP with the integers held solved again
+      if (!holdsStrictly(p, z)) return false;
+      if (holdsToItsSides(p, z)) return true;
+      return e && sidesFixedLpPoint(*e, p, z) && holdsOnBounds(p, z, 1e-9) && holdsToItsSides(p, z);
+    };
+    if ((found.status == 1 || found.status == 5) && holds() && betters(p, s, z, r.x)) {
+      r.objective = brmip::objectiveAt(p, r.x);
+      refuted = true;
+      if (found.code == 0) continue;
+    }
+    if (found.code == 2016) {   // the user's interrupt: the best point is a feasible one
+      r.status = 5;
+      r.code = 2016;
+      r.bound = p.sense < 0 ? 1e30 : -1e30;
+      return;
+    }
+    if (found.status != 3 || found.code != 0) break;   // stopped short, or no verdict
+    if (tight.inttol * big <= 1e-3) {
+      r.status = 1;
+      r.bound = r.objective;
+      r.inttol = tight.inttol;
+      return;
+    }
+    f++;
+  }
+  if (!refuted || (r.status == 1 && wideSpread(p, kConfirmSpread))) return;
+  r.status = 5;
+  r.bound = p.sense < 0 ? 1e30 : -1e30;
 }
 
 // Settles a model left without a verdict that has a column nothing stops: any integer point
@@ -1106,6 +1184,7 @@ int solveMipLinear(BRmodel* m) {
     addWork(r.last, work);
     refuted = relaxationRefutesInfeasible(p, s, cb, r);
     tightSearchRefutesInfeasible(p, s, cb, r);
+    tightSearchConfirmsOptimum(p, s, cb, r);
     // With a column nothing stops, or a ray of the relaxation, the search for any point decides
     // what the search left open (a free integer column at a gain of 1e-4 in a row of 1e6 was
     // called infeasible). Otherwise an unbounded verdict stands only on a ray of the relaxation

@@ -428,6 +428,7 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
     // A stop on the gap tolerances is an accepted optimum.
     if (has && model.secondaryStatus() == 2) { r.status = 1; r.code = 0; }
   }
+  r.inttol = std::max(1e-20, std::min(0.5, s.inttol));
   r.last.status = r.status;
   if (has) r.last.best = r.objective;
   r.last.bound = r.bound;
@@ -441,6 +442,7 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
     r.last.status = r.status;
   }
   r.last.seconds = CoinCpuTime() - st.t0;
+
 }
 
 }  // namespace brmip

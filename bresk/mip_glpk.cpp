@@ -431,7 +431,7 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
   // none of the others more than a few per cent.
   io.bt_tech = s.nodeStrategy == 1 ? GLP_BT_DFS : s.nodeStrategy == 3 || plain ? GLP_BT_BLB : GLP_BT_BPH;
   if (plain) io.br_tech = GLP_BR_MFV;
-  io.tol_int = std::clamp(s.inttol, 1e-9, 1e-5);
+  io.tol_int = std::clamp(s.inttol, 1e-9, 1e-5);   // (the result says so: MipResult::inttol)
   io.mip_gap = s.relgap;
   // Gomory, mixed-integer rounding and clique cuts at the nodes.
   io.gmi_cuts = io.mir_cuts = io.clq_cuts = plain ? GLP_OFF : GLP_ON;
@@ -589,6 +589,7 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
   if (settled && r.status != 1) r.bound = st.prog.bound;
   if (settled && (r.status == 5 || r.status == 12))
     r.code = st.stop == Stop::caller ? 2016 : st.stop == Stop::seconds ? 2017 : 2023;
+  r.inttol = std::clamp(s.inttol, 1e-9, 1e-5);
   r.last = st.prog;
   r.last.status = r.status;
   if (!r.x.empty()) r.last.best = r.objective;
