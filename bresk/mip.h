@@ -29,6 +29,7 @@ struct MipSettings {
   bool hurdle = false; double hurdleValue = 0; // cutoff in the user's sense
   bool presolve = true, heuristics = true, probing = true;
   bool treeCuts = true;                 // false: cuts at the root node only
+  bool cuts = true;                     // false: no cuts at all
   int strong = -1;                      // strong branching candidates, -1 default
   int rootPasses = 200;                 // most cut passes at the root
   int nodeStrategy = 4;                 // 1 depth first, 3 best bound, other default

@@ -986,54 +986,101 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
 // A better point it finds replaces the optimum when it holds to its sides and gains more than
 // its misses are worth (holdsToItsSides, betters: X6 = 3.000001 met its rows to 9e-9 for a
 // gain of 3e5), and is searched past in turn, whatever Cbc says of it: over 1e9 Y, Cbc at 1e-12 proved 201 optimal where 200
-// holds, and past 201 found 200. The searches share 60 seconds. An optimum a better point
+// holds, and past 201 found 200. A point that betters the optimum only by what the tolerance
+// lets a row miss sends the search on to the tighter tolerance (without Cbc's preprocessing,
+// at 1e-9 over 1e8 Y, every point past 117 broke a row by 0.1 Y, where 106 holds). The search
+// keeps Cbc's preprocessing, which tightens the big coefficients (without it its points broke
+// the rows by their rounding), and nothing past the optimum is taken for a proof unless a
+// search without cuts and one with them both find nothing: under the cut-off, Cbc's cuts over
+// 1e8 Y (its probing, or without it others) called models infeasible past their false
+// optimum at 1e-9 and at 1e-12, and without cuts it called another so, whose better point its
+// cuts found. A search without cuts that fails inside (Cbc's assertion ended one over 1e8 Y)
+// is made good by the one with them, whose point then counts, but not its verdict of nothing.
+// The searches share 60 seconds. An optimum a better point
 // refuted is, without that proof, a feasible point with no bound, except over coefficients
 // spread so widely that the library's own search then confirms it (confirmOptimum); a search
 // that stops short or ends without a verdict (Cbc called a model unbounded under its cut-off
 // over a spread of 1e10) leaves the optimum as it stands. A feasible point of a search that
 // ended of itself (its point repaired, say) is searched past the same way, and is the optimum
 // when that proves it.
+// How a search past an integer optimum ended: a better point that holds took its place, a
+// point only the tolerance lets past it, nothing past it, stopped by a limit, without a
+// verdict (Cbc failed inside, say), or stopped by the user.
+enum class Past { better, loose, nothing, open, failed, stopped };
+
+// One search by Cbc for a point better than r's by more than the optimum's gap, at the
+// tolerance of tightSettings, with its preprocessing, with or without its cuts, within
+// seconds. A point found replaces r's when it holds to its sides, as it stands or with its
+// continuous columns solved again, and gains more than its misses are worth (betters);
+// bettered is set then.
+Past searchPast(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb, double big,
+                double floor, bool cuts, double seconds, bool& bettered, brmip::MipResult& r) {
+  brmip::MipSettings tight = tightSettings(s, r.last, big, floor);
+  tight.seconds = std::min(tight.seconds, seconds);
+  tight.hurdle = true;
+  tight.hurdleValue = r.objective - p.sense * optimumGap(s, r.objective);
+  tight.presolve = true;
+  tight.cuts = cuts;
+  brmip::MipResult found;
+  brmip::solveMipCbc(p, tight, cb, found);
+  addWork(found.last, r.last);
+  r.last = found.last;
+  const bool point = (found.status == 1 || found.status == 5) && !found.x.empty();
+  Past past = found.code == 2016                          ? Past::stopped
+              : found.code == 2017 || found.code == 2023 ? Past::open
+              : found.code != 0                          ? Past::failed
+              : point                                    ? Past::loose
+              : found.status == 3                        ? Past::nothing
+                                                         : Past::failed;
+  std::vector<double> z = found.x;
+  const ClpEngine* e = clpEngine();
+  const auto holds = [&] {
+    if (!holdsStrictly(p, z)) return false;
+    if (holdsToItsSides(p, z)) return true;
+    return e && sidesFixedLpPoint(*e, p, z) && holdsOnBounds(p, z, 1e-9) && holdsToItsSides(p, z);
+  };
+  if (point && holds() && betters(p, s, z, r.x)) {
+    r.objective = brmip::objectiveAt(p, r.x);
+    bettered = true;
+    if (past == Past::loose) past = Past::better;
+  }
+  return past;
+}
+
 void tightSearchConfirmsOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s,
                                 const brmip::MipCallback& cb, brmip::MipResult& r) {
   const double big = largestIntegerCoefficient(p);
   if ((r.status != 1 && r.status != 5) || r.code != 0 || r.x.empty() || !(r.inttol * big > 1e-3)) return;
   const auto t0 = std::chrono::steady_clock::now();
+  const auto left = [&] {
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
+    return 60 - spent.count();
+  };
   constexpr double floors[] = {1e-9, 1e-12};
   bool refuted = false;   // a better point took the optimum's place
-  for (int round = 0, f = 0; round < 8 && f < 2; round++) {
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
-    if (spent.count() >= 60) break;
-    brmip::MipSettings tight = tightSettings(s, r.last, big, floors[f]);
-    tight.seconds = std::min(tight.seconds, 60 - spent.count());
-    tight.hurdle = true;
-    tight.hurdleValue = r.objective - p.sense * optimumGap(s, r.objective);
-    brmip::MipResult found;
-    brmip::solveMipCbc(p, tight, cb, found);
-    addWork(found.last, r.last);
-    r.last = found.last;
-    std::vector<double> z = found.x;
-    const ClpEngine* e = clpEngine();
-    const auto holds = [&] {   // the point as it stands, or its LP with the integers held solved again
-      if (!holdsStrictly(p, z)) return false;
-      if (holdsToItsSides(p, z)) return true;
-      return e && sidesFixedLpPoint(*e, p, z) && holdsOnBounds(p, z, 1e-9) && holdsToItsSides(p, z);
-    };
-    if ((found.status == 1 || found.status == 5) && holds() && betters(p, s, z, r.x)) {
-      r.objective = brmip::objectiveAt(p, r.x);
-      refuted = true;
-      if (found.code == 0) continue;
+  for (int round = 0, f = 0; round < 8 && f < 2 && left() > 0; round++) {
+    Past past = searchPast(p, s, cb, big, floors[f], false, left(), refuted, r);
+    if ((past == Past::nothing || past == Past::failed) && left() > 0) {
+      const Past first = past;
+      past = searchPast(p, s, cb, big, floors[f], true, left(), refuted, r);
+      if (past == Past::nothing && first == Past::failed) past = Past::failed;
     }
-    if (found.code == 2016) {   // the user's interrupt: the best point is a feasible one
+    if (past == Past::better) continue;
+    if (past == Past::loose) {   // the tighter tolerance searches again
+      f++;
+      continue;
+    }
+    if (past == Past::stopped) {   // the user's interrupt: the best point is a feasible one
       r.status = 5;
       r.code = 2016;
       r.bound = p.sense < 0 ? 1e30 : -1e30;
       return;
     }
-    if (found.status != 3 || found.code != 0) break;   // stopped short, or no verdict
-    if (tight.inttol * big <= 1e-3) {
+    if (past != Past::nothing) break;
+    if (const double tol = std::min(s.inttol, std::max(floors[f], 1e-7 / big)); tol * big <= 1e-3) {
       r.status = 1;
       r.bound = r.objective;
-      r.inttol = tight.inttol;
+      r.inttol = tol;
       return;
     }
     f++;

@@ -369,6 +369,7 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   if (!s.presolve) { add("-presolve", "off"); add("-preprocess", "off"); }
   if (!s.heuristics) add("-heuristicsOnOff", "off");
   if (!s.treeCuts) add("-passTree", "0");
+  if (!s.cuts) add("-cuts", "off");
   if (!s.probing) add("-probingCuts", "off");
   if (!roomForZeroHalf()) add("-zeroHalfCuts", "off");
   // Cbc's own default of five candidates comes with further tuning that an explicit count
