@@ -297,10 +297,18 @@ bool gap_closed(ClpSimplex& s, const LpArrays& a, double sense) {
 // by the primal simplex and then the dual one, and then so with one of 1e-8: equalities whose
 // sides are not exact in binary can hold a column at its bound only to a few units past 1e-9
 // (x1 <= -1 met at -0.9999999975, where the looser solve had left x1 at its other bound and
-// two equalities missed by 0.04 and 0.08). True when an outcome then meets the rows within
-// 1e-6 with prices that hold, and with gap also closes the gap between its objective and the
-// bound its prices prove (gap_closed); s is left as it was otherwise.
+// two equalities missed by 0.04 and 0.08). Where neither holds, the dual simplex and then the
+// primal take the model with Clp's presolve from the slack basis: from the barrier's basis,
+// which met 0.00025 x0 - 0.008 x5 = 0.02525 only to 1.2e-7 and gained 24 by it at a price of
+// 1.5e8, the clean solves met the row but with prices that did not hold (seed 43623 under
+// the barrier). True when an outcome then meets the rows within 1e-6 with prices that hold,
+// and with gap also closes the gap between its objective and the bound its prices prove
+// (gap_closed); s is left as it was otherwise.
 bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense, bool gap = false) {
+  const auto holds = [&](ClpSimplex& q) {
+    return q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense) &&
+           (!gap || gap_closed(q, a, sense));
+  };
   for (const double tol : {1e-9, 1e-8}) {
     ClpSimplex q(s);
     q.scaling(0);
@@ -309,13 +317,21 @@ bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense, bool gap = fa
     for (const bool dual : {false, true}) {
       if (dual) q.dual();
       else q.primal();
-      if (q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense) &&
-          (!gap || gap_closed(q, a, sense))) {
+      if (holds(q)) {
         s = q;
         return true;
       }
       if (q.status() == 3 || q.status() == 5) return false;  // a limit or an interrupt ends it
     }
+  }
+  for (const bool primal : {false, true}) {
+    ClpSimplex q(s);
+    presolved_simplex(q, primal);
+    if (holds(q)) {
+      s = q;
+      return true;
+    }
+    if (q.status() == 3 || q.status() == 5) return false;
   }
   return false;
 }
@@ -731,6 +747,11 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false) {
     }
     if (confirmed && s->status() == 0 && !optimum_holds(*s, la, m->sense))
       proven = resolve_optimum(*s, la, m->sense, method, confirmed);
+    // An optimum those solves did not make hold is cleaned up as below before it falls to a
+    // feasible point: without Clp's presolve the dual simplex left 0.00025 x0 - 0.008 x5 =
+    // 0.02525 missed by 6e-8 with prices that did not hold from every start, where the
+    // presolved simplex reaches the optimum (seed 43623 unreduced).
+    if (confirmed && !proven && s->status() == 0) proven = clean_optimum(*s, la, m->sense);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
     if (confirmed && proven && s->status() == 0) {
       const OpenOutcome o = take_on_open_optimum(*s, la, m->sense, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0);

@@ -1274,9 +1274,19 @@ TEST(BreskLpVerify, ARayOfColumnsThatBalanceRowsTogetherIsFound) {
 // r2 (within the millionth an optimum's point is held to), which 60000 x0 in r7 turned into
 // x1 = 1.5 and the optimum -1274306. Met to 1e-9, as the clean-up meets it, the rows leave x1
 // 1.2e-6 of room through r7's rounding; maximised with the costs turned, the same.
+// One point again (seed 43623): r2, r5 and r6 fix x5 = -3 and x1 = 5, r6 then x0 = 5 through
+// 0.00025 x0 beside 0.008 x5, and r7 x2 = 0, for 249999.825. The barrier's crossover met r6
+// only to 1.2e-7 with x0 = 5.00048, which its price of 1.5e8 turned into 250023.8; cleaned up
+// from that basis the point met r6 but its prices did not hold, and the point stood.
 TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
+  struct Case {
+    const char* name;
+    Spec s;
+    double want;
+    double rel;
+  };
   const std::string r34 = "1.5e-05 x0 * 0.0025 x1 * - 1.5e-06 x2 * + 95000 x5 * + 60000 x6 * + ";
-  Spec s = spec(1, 7, "0.0006 x0 * 850000 x1 * - 900000 x2 * + 0.0004 x3 * + 0.5 x4 * + 4 x5 * + 700 x6 * -",
+  Spec a = spec(1, 7, "0.0006 x0 * 850000 x1 * - 900000 x2 * + 0.0004 x3 * + 0.5 x4 * + 4 x5 * + 700 x6 * -",
                 {{'E', "5e-05 x6 * 0.9 x5 * - 1.79995 -"},
                  {'E', "800000 x5 * neg 90 x0 * - 1599370 -"},
                  {'E', "x0 7 -"},
@@ -1286,7 +1296,27 @@ TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
                  {'E', "0.07 x3 * neg 10000 x4 * - 600000 x5 * + 8500000 x6 * - 7269999.93 -"},
                  {'E', "60000 x0 * neg 0.095 x1 * + 419999.905 +"},
                  {'E', "0.1 x1 * 0.05 x3 * + 0.15 -"}});
-  s.lb = {0, 0, 0, 0, 3, -1e307, -6};
-  s.ub = {1e307, 1e307, 1e307, 1e307, 3, 1e307, 6};
-  each_sense("seed 18883", s, -849306.4954, 2e-6);
+  a.lb = {0, 0, 0, 0, 3, -1e307, -6};
+  a.ub = {1e307, 1e307, 1e307, 1e307, 3, 1e307, 6};
+  Spec b = spec(-1, 6, "50000 x0 * 0.035 x1 * - 9e-05 x2 * +",
+                {{'L', "0.007 x2 * neg 550000 x3 * + 8000000 x4 * - 21250000 +"},
+                 {'E', "0.03 x0 * 7500 x2 * + 0.9 x3 * + 1.5e-05 x4 * + 90 x5 * - 274.650045 -"},
+                 {'E', "0.5 x5 * 200 x1 * + 998.5 -"},
+                 {'L', "3000 x0 * 6e-05 x1 * + 4 x2 * + 0.02 x4 * - 1e-06 x5 * + 14999.940297 -"},
+                 {'G', "15 x0 * 4000000 x2 * + 74 -"},
+                 {'E', "7 x1 * 0.6 x5 * - 36.8 -"},
+                 {'E', "0.008 x5 * neg 0.00025 x0 * + 0.02525 -"},
+                 {'E', "0.75 x0 * 0.6 x2 * - 3.75 -"}});
+  b.lb = {0, 1, -5, 0, 0, -7};
+  b.ub = {1e307, 6, 6, 1e307, 1e307, 0};
+  for (const Case& c : {Case{"seed 18883", a, -849306.4954, 2e-6}, Case{"seed 43623", b, 249999.825, 2e-7}})
+    for (const bool turned : {false, true}) {
+      Spec t = c.s;
+      if (turned) {
+        t.sense = -t.sense;
+        t.obj += " neg";
+      }
+      each_run(std::string(c.name) + (turned ? " turned" : ""), t, {0, 2}, {0, 1, 2, 3},
+               optimum(turned ? -c.want : c.want, c.rel));
+    }
 }
