@@ -1274,6 +1274,11 @@ TEST(BreskLpVerify, ARayOfColumnsThatBalanceRowsTogetherIsFound) {
 // r2 (within the millionth an optimum's point is held to), which 60000 x0 in r7 turned into
 // x1 = 1.5 and the optimum -1274306. Met to 1e-9, as the clean-up meets it, the rows leave x1
 // 1.2e-6 of room through r7's rounding; maximised with the costs turned, the same.
+// Seed 41794: r1 and r2 fix -0.05 x1 + 1.5e-05 x4 = -0.350015, so x1 <= 7, and r5 then x0 >= 4
+// through 0.007 x0 beside 90000 x1, for 120.0002008. The simplex stopped at x1 = 7.0000003,
+// r1 missed by 1.6e-8 (4e-8 of its terms), x0 = 0 and 119.99995; the clean-up met the rows,
+// but its prices, noise over coefficients of 1e-6 to 1e6, did not hold, and the point that
+// missed r1 stood.
 TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
   const std::string r34 = "1.5e-05 x0 * 0.0025 x1 * - 1.5e-06 x2 * + 95000 x5 * + 60000 x6 * + ";
   Spec s = spec(1, 7, "0.0006 x0 * 850000 x1 * - 900000 x2 * + 0.0004 x3 * + 0.5 x4 * + 4 x5 * + 700 x6 * -",
@@ -1289,4 +1294,16 @@ TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
   s.lb = {0, 0, 0, 0, 3, -1e307, -6};
   s.ub = {1e307, 1e307, 1e307, 1e307, 3, 1e307, 6};
   each_sense("seed 18883", s, -849306.4954, 2e-6);
+
+  Spec t = spec(1, 7, "7e-05 x0 * 7.5e-06 x1 * - 20 x6 * +",
+                {{'G', "25 x0 * 0.006 x2 * + 350000 x4 * + 60000 x5 * + 289899.994 +"},
+                 {'G', "0.05 x1 * neg 1.5e-05 x4 * + 0.350015 +"},
+                 {'L', "0.05 x1 * neg 1.5e-05 x4 * + 0.350015 +"},
+                 {'L', "0.009 x1 * neg 0.02 x2 * - 30000 x3 * - 119700.083 +"},
+                 {'G', "800000 x0 * 0.0009 x3 * - 6e-05 x4 * - 20000 x5 * + 0.01 x6 * - 3219999.93646 -"},
+                 {'E', "0.007 x0 * neg 90000 x1 * - 630000.028 +"},
+                 {'E', "0.07 x0 * 8000 x1 * + 0.2 x3 * - 0.0035 x5 * - 600000 x6 * + 3655999.4765 -"}});
+  t.lb = {0, 2, 0, 0, -3, 0, 0};
+  t.ub = {1e307, 8, 1e307, 1e307, -1, 1e307, 1e307};
+  each_sense("seed 41794", t, 120.0002008, 1e-8);
 }
