@@ -297,13 +297,17 @@ bool gap_closed(ClpSimplex& s, const LpArrays& a, double sense) {
 // by the primal simplex and then the dual one, and then so with one of 1e-8: equalities whose
 // sides are not exact in binary can hold a column at its bound only to a few units past 1e-9
 // (x1 <= -1 met at -0.9999999975, where the looser solve had left x1 at its other bound and
-// two equalities missed by 0.04 and 0.08). Where neither holds, the dual simplex and then the
-// primal take the model with Clp's presolve from the slack basis: from the barrier's basis,
-// which met 0.00025 x0 - 0.008 x5 = 0.02525 only to 1.2e-7 and gained 24 by it at a price of
-// 1.5e8, the clean solves met the row but with prices that did not hold (seed 43623 under
-// the barrier). True when an outcome then meets the rows within 1e-6 with prices that hold,
-// and with gap also closes the gap between its objective and the bound its prices prove
-// (gap_closed); s is left as it was otherwise.
+// two equalities missed by 0.04 and 0.08). An outcome whose point meets the rows but whose
+// prices do not hold is solved again as the solve's own optimum is (resolve_optimum):
+// unscaled, the noise of prices over coefficients of 1e-6 to 1e6 left a slack row a price of
+// 3e-11 that hid a reduced cost of -1.6e-6, and the point that missed a row by 4e-8 of its
+// terms, 2.5e-4 of objective better than the model's, stood (seed 41794). Where none holds,
+// the dual simplex and then the primal take the model with Clp's presolve from the slack
+// basis: from the barrier's basis, which met 0.00025 x0 - 0.008 x5 = 0.02525 only to 1.2e-7
+// and gained 24 by it at a price of 1.5e8, the clean solves met the row but with prices that
+// did not hold (seed 43623 under the barrier). True when an outcome then meets the rows within
+// 1e-6 with prices that hold, and with gap also closes the gap between its objective and the
+// bound its prices prove (gap_closed); s is left as it was otherwise.
 bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense, bool gap = false) {
   const auto holds = [&](ClpSimplex& q) {
     return q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense) &&
@@ -320,6 +324,14 @@ bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense, bool gap = fa
       if (holds(q)) {
         s = q;
         return true;
+      }
+      if (q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6)) {
+        ClpSimplex r(q);
+        bool confirmed = true;
+        if (resolve_optimum(r, a, sense, dual ? 1 : 0, confirmed) && holds(r)) {
+          s = r;
+          return true;
+        }
       }
       if (q.status() == 3 || q.status() == 5) return false;  // a limit or an interrupt ends it
     }

@@ -1278,6 +1278,11 @@ TEST(BreskLpVerify, ARayOfColumnsThatBalanceRowsTogetherIsFound) {
 // 0.00025 x0 beside 0.008 x5, and r7 x2 = 0, for 249999.825. The barrier's crossover met r6
 // only to 1.2e-7 with x0 = 5.00048, which its price of 1.5e8 turned into 250023.8; cleaned up
 // from that basis the point met r6 but its prices did not hold, and the point stood.
+// Seed 41794: r1 and r2 fix -0.05 x1 + 1.5e-05 x4 = -0.350015, so x1 <= 7, and r5 then x0 >= 4
+// through 0.007 x0 beside 90000 x1, for 120.0002008. The simplex stopped at x1 = 7.0000003,
+// r1 missed by 1.6e-8 (4e-8 of its terms), x0 = 0 and 119.99995; the clean-up met the rows,
+// but its prices, noise over coefficients of 1e-6 to 1e6, did not hold, and the point that
+// missed r1 stood.
 TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
   struct Case {
     const char* name;
@@ -1309,14 +1314,17 @@ TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
                  {'E', "0.75 x0 * 0.6 x2 * - 3.75 -"}});
   b.lb = {0, 1, -5, 0, 0, -7};
   b.ub = {1e307, 6, 6, 1e307, 1e307, 0};
-  for (const Case& c : {Case{"seed 18883", a, -849306.4954, 2e-6}, Case{"seed 43623", b, 249999.825, 2e-7}})
-    for (const bool turned : {false, true}) {
-      Spec t = c.s;
-      if (turned) {
-        t.sense = -t.sense;
-        t.obj += " neg";
-      }
-      each_run(std::string(c.name) + (turned ? " turned" : ""), t, {0, 2}, {0, 1, 2, 3},
-               optimum(turned ? -c.want : c.want, c.rel));
-    }
+  Spec c = spec(1, 7, "7e-05 x0 * 7.5e-06 x1 * - 20 x6 * +",
+                {{'G', "25 x0 * 0.006 x2 * + 350000 x4 * + 60000 x5 * + 289899.994 +"},
+                 {'G', "0.05 x1 * neg 1.5e-05 x4 * + 0.350015 +"},
+                 {'L', "0.05 x1 * neg 1.5e-05 x4 * + 0.350015 +"},
+                 {'L', "0.009 x1 * neg 0.02 x2 * - 30000 x3 * - 119700.083 +"},
+                 {'G', "800000 x0 * 0.0009 x3 * - 6e-05 x4 * - 20000 x5 * + 0.01 x6 * - 3219999.93646 -"},
+                 {'E', "0.007 x0 * neg 90000 x1 * - 630000.028 +"},
+                 {'E', "0.07 x0 * 8000 x1 * + 0.2 x3 * - 0.0035 x5 * - 600000 x6 * + 3655999.4765 -"}});
+  c.lb = {0, 2, 0, 0, -3, 0, 0};
+  c.ub = {1e307, 8, 1e307, 1e307, -1, 1e307, 1e307};
+  for (const Case& k : {Case{"seed 18883", a, -849306.4954, 2e-6}, Case{"seed 43623", b, 249999.825, 2e-7},
+                        Case{"seed 41794", c, 120.0002008, 1e-8}})
+    each_sense(k.name, k.s, k.want, k.rel);
 }
