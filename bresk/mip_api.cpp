@@ -986,7 +986,10 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
 // A better point it finds replaces the optimum when it holds to its sides and gains more than
 // its misses are worth (holdsToItsSides, betters: X6 = 3.000001 met its rows to 9e-9 for a
 // gain of 3e5), and is searched past in turn, whatever Cbc says of it: over 1e9 Y, Cbc at 1e-12 proved 201 optimal where 200
-// holds, and past 201 found 200. A point that betters the optimum only by what the tolerance
+// holds, and past 201 found 200. Each search takes 1000 nodes, 5000 all told, and 60 seconds
+// (a sequencing model of six jobs took 242 at most; under the sanitizers the clock, not the
+// nodes, stopped a search of 10000, and what it settled depended on the machine's speed).
+// A point that betters the optimum only by what the tolerance
 // lets a row miss sends the search on to the tighter tolerance (without Cbc's preprocessing,
 // at 1e-9 over 1e8 Y, every point past 117 broke a row by 0.1 Y, where 106 holds). The search
 // keeps Cbc's preprocessing, which tightens the big coefficients (without it its points broke
@@ -996,7 +999,7 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
 // optimum at 1e-9 and at 1e-12, and without cuts it called another so, whose better point its
 // cuts found. A search without cuts that fails inside (Cbc's assertion ended one over 1e8 Y)
 // is made good by the one with them, whose point then counts, but not its verdict of nothing.
-// The searches share 60 seconds. An optimum a better point
+// An optimum a better point
 // refuted is, without that proof, a feasible point with no bound, except over coefficients
 // spread so widely that the library's own search then confirms it (confirmOptimum); a search
 // that stops short or ends without a verdict (Cbc called a model unbounded under its cut-off
@@ -1014,9 +1017,11 @@ enum class Past { better, loose, nothing, open, failed, stopped };
 // continuous columns solved again, and gains more than its misses are worth (betters);
 // bettered is set then.
 Past searchPast(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb, double big,
-                double floor, bool cuts, double seconds, bool& bettered, brmip::MipResult& r) {
+                double floor, bool cuts, double seconds, int& nodes, bool& bettered, brmip::MipResult& r) {
   brmip::MipSettings tight = tightSettings(s, r.last, big, floor);
   tight.seconds = std::min(tight.seconds, seconds);
+  tight.maxNodes = std::min({tight.maxNodes, 1000, nodes});
+  const int before = r.last.nodes;
   tight.hurdle = true;
   tight.hurdleValue = r.objective - p.sense * optimumGap(s, r.objective);
   tight.presolve = true;
@@ -1025,6 +1030,7 @@ Past searchPast(const brmip::LinearProblem& p, const brmip::MipSettings& s, cons
   brmip::solveMipCbc(p, tight, cb, found);
   addWork(found.last, r.last);
   r.last = found.last;
+  nodes -= std::max(1, r.last.nodes - before);
   const bool point = (found.status == 1 || found.status == 5) && !found.x.empty();
   Past past = found.code == 2016                          ? Past::stopped
               : found.code == 2017 || found.code == 2023 ? Past::open
@@ -1057,12 +1063,13 @@ void tightSearchConfirmsOptimum(const brmip::LinearProblem& p, const brmip::MipS
     return 60 - spent.count();
   };
   constexpr double floors[] = {1e-9, 1e-12};
+  int nodes = 5000;       // the searches' nodes all told, so that what they settle does not hang on the clock
   bool refuted = false;   // a better point took the optimum's place
-  for (int round = 0, f = 0; round < 8 && f < 2 && left() > 0; round++) {
-    Past past = searchPast(p, s, cb, big, floors[f], false, left(), refuted, r);
-    if ((past == Past::nothing || past == Past::failed) && left() > 0) {
+  for (int round = 0, f = 0; round < 8 && f < 2 && left() > 0 && nodes > 0; round++) {
+    Past past = searchPast(p, s, cb, big, floors[f], false, left(), nodes, refuted, r);
+    if ((past == Past::nothing || past == Past::failed) && left() > 0 && nodes > 0) {
       const Past first = past;
-      past = searchPast(p, s, cb, big, floors[f], true, left(), refuted, r);
+      past = searchPast(p, s, cb, big, floors[f], true, left(), nodes, refuted, r);
       if (past == Past::nothing && first == Past::failed) past = Past::failed;
     }
     if (past == Past::better) continue;
