@@ -920,13 +920,19 @@ double largestIntegerCoefficient(const brmip::LinearProblem& p) {
   return big;
 }
 
+// The integrality tolerance of a search again: 1e-7 over big, the largest coefficient of an
+// integer column, but no tighter than floor, nor looser than the solve's own.
+double tightTolerance(const brmip::MipSettings& s, double big, double floor) {
+  return std::min(s.inttol, std::max(floor, 1e-7 / big));
+}
+
 // Cbc's settings for a search again at an integrality tolerance of 1e-7 over big, the largest
 // coefficient of an integer column, but no tighter than floor: at most 10000 nodes and 60
 // seconds, within what is left of the solve's own limits.
 brmip::MipSettings tightSettings(const brmip::MipSettings& s, const brmip::MipProgress& done, double big,
                                  double floor) {
   brmip::MipSettings tight = remaining(s, done);
-  tight.inttol = std::min(s.inttol, std::max(floor, 1e-7 / big));
+  tight.inttol = tightTolerance(s, big, floor);
   tight.maxNodes = tight.maxNodes >= 0 ? std::min(tight.maxNodes, 10000) : 10000;
   tight.seconds = tight.seconds >= 0 ? std::min(tight.seconds, 60.0) : 60.0;
   return tight;
@@ -974,38 +980,6 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
   return false;
 }
 
-// An optimum of a search that took an integer column within its integrality tolerance of a
-// whole number for one, where a coefficient of such a column makes that worth more than 1e-3
-// on a row, stands only when Cbc, searching again at the tolerance of tightSettings for a
-// point better than it by more than the optimum's gap, finds none, with a tolerance that keeps
-// the rounding within 1e-3: a node whose relaxation is whole to the tolerance ends its branch,
-// and the points of the branch go with it. Over S2 - S1 - 1e7 Y12 >= 5 - 1e7 (Y12 = 1 puts
-// job 1 before job 2) a node at Y12 = 1 - 1e-7 overlapped its jobs by one unit, and Cbc proved
-// an order of cost 246 optimal where one of 237 holds. The search has the optimum's objective
-// as its cut-off, not the point as its start: from the point, Cbc at 1e-12 proved 246 again.
-// A better point it finds replaces the optimum when it holds to its sides and gains more than
-// its misses are worth (holdsToItsSides, betters: X6 = 3.000001 met its rows to 9e-9 for a
-// gain of 3e5), and is searched past in turn, whatever Cbc says of it: over 1e9 Y, Cbc at 1e-12 proved 201 optimal where 200
-// holds, and past 201 found 200. Each search takes 1000 nodes, 5000 all told, and 60 seconds
-// (a sequencing model of six jobs took 242 at most; under the sanitizers the clock, not the
-// nodes, stopped a search of 10000, and what it settled depended on the machine's speed).
-// A point that betters the optimum only by what the tolerance
-// lets a row miss sends the search on to the tighter tolerance (without Cbc's preprocessing,
-// at 1e-9 over 1e8 Y, every point past 117 broke a row by 0.1 Y, where 106 holds). The search
-// keeps Cbc's preprocessing, which tightens the big coefficients (without it its points broke
-// the rows by their rounding), and nothing past the optimum is taken for a proof unless a
-// search without cuts and one with them both find nothing: under the cut-off, Cbc's cuts over
-// 1e8 Y (its probing, or without it others) called models infeasible past their false
-// optimum at 1e-9 and at 1e-12, and without cuts it called another so, whose better point its
-// cuts found. A search without cuts that fails inside (Cbc's assertion ended one over 1e8 Y)
-// is made good by the one with them, whose point then counts, but not its verdict of nothing.
-// An optimum a better point
-// refuted is, without that proof, a feasible point with no bound, except over coefficients
-// spread so widely that the library's own search then confirms it (confirmOptimum); a search
-// that stops short or ends without a verdict (Cbc called a model unbounded under its cut-off
-// over a spread of 1e10) leaves the optimum as it stands. A feasible point of a search that
-// ended of itself (its point repaired, say) is searched past the same way, and is the optimum
-// when that proves it.
 // How a search past an integer optimum ended: a better point that holds took its place, a
 // point only the tolerance lets past it, nothing past it, stopped by a limit, without a
 // verdict (Cbc failed inside, say), or stopped by the user.
@@ -1053,6 +1027,35 @@ Past searchPast(const brmip::LinearProblem& p, const brmip::MipSettings& s, cons
   return past;
 }
 
+// An optimum of a search that took an integer column within its integrality tolerance of a whole
+// number for one, where a coefficient of such a column makes that worth more than 1e-3 on a row,
+// stands only when Cbc, searching again at the tolerance of tightSettings for a point better than
+// it by more than the optimum's gap, finds none, with a tolerance that keeps the rounding within
+// 1e-3: a node whose relaxation is whole to the tolerance ends its branch, and the points of the
+// branch go with it. Over S2 - S1 - 1e7 Y12 >= 5 - 1e7 (Y12 = 1 puts job 1 before job 2) a node at
+// Y12 = 1 - 1e-7 overlapped its jobs by one unit, and Cbc proved an order of cost 246 optimal where
+// one of 237 holds. The search has the optimum's objective as its cut-off, not the point as its
+// start: from the point, Cbc at 1e-12 proved 246 again. A better point it finds replaces the
+// optimum when it holds to its sides and gains more than its misses are worth (holdsToItsSides,
+// betters: X6 = 3.000001 met its rows to 9e-9 for a gain of 3e5), and is searched past in turn,
+// whatever Cbc says of it: over 1e9 Y, Cbc at 1e-12 proved 201 optimal where 200 holds, and past
+// 201 found 200. Each search takes 1000 nodes, 5000 all told, and 60 seconds (a sequencing model of
+// six jobs took 242 at most; under the sanitizers the clock, not the nodes, stopped a search of
+// 10000, and what it settled depended on the machine's speed). A point that betters the optimum
+// only by what the tolerance lets a row miss sends the search on to the tighter tolerance (without
+// Cbc's preprocessing, at 1e-9 over 1e8 Y, every point past 117 broke a row by 0.1 Y, where 106
+// holds). The search keeps Cbc's preprocessing, which tightens the big coefficients (without it its
+// points broke the rows by their rounding), and nothing past the optimum is taken for a proof
+// unless a search without cuts and one with them both find nothing: under the cut-off, Cbc's cuts
+// over 1e8 Y (its probing, or without it others) called models infeasible past their false optimum
+// at 1e-9 and at 1e-12, and without cuts it called another so, whose better point its cuts found. A
+// search without cuts that fails inside (Cbc's assertion ended one over 1e8 Y) is made good by the
+// one with them, whose point then counts, but not its verdict of nothing. An optimum a better point
+// refuted is, without that proof, a feasible point with no bound, except over coefficients spread
+// so widely that the library's own search then confirms it (confirmOptimum); a search that stops
+// short or ends without a verdict (Cbc called a model unbounded under its cut-off over a spread of
+// 1e10) leaves the optimum as it stands. A feasible point of a search that ended of itself (its
+// point repaired, say) is searched past the same way, and is the optimum when that proves it.
 void tightSearchConfirmsOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s,
                                 const brmip::MipCallback& cb, brmip::MipResult& r) {
   const double big = largestIntegerCoefficient(p);
@@ -1084,7 +1087,7 @@ void tightSearchConfirmsOptimum(const brmip::LinearProblem& p, const brmip::MipS
       return;
     }
     if (past != Past::nothing) break;
-    if (const double tol = std::min(s.inttol, std::max(floors[f], 1e-7 / big)); tol * big <= 1e-3) {
+    if (const double tol = tightTolerance(s, big, floors[f]); tol * big <= 1e-3) {
       r.status = 1;
       r.bound = r.objective;
       r.inttol = tol;
