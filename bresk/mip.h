@@ -114,6 +114,12 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
 bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallback& cb, long long budget,
                   int nodeBudget, MipResult& r);
 
+// The problem with the coefficients of at least `least` on integer columns cut, in one-sided
+// rows, to what the column bounds (first tightened from the rows) let those rows need, and with
+// those bounds: the same integer points, over a far tighter relaxation. False when nothing is
+// cut (q is then untouched).
+bool tightenBigCoefficients(const LinearProblem& p, double least, LinearProblem& q);
+
 // Solves the LP with every integer column fixed at x; fills duals (library sign) and reduced costs.
 // Returns false when the fixed LP has no optimal solution.
 bool fixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::vector<double>& duals,

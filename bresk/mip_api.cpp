@@ -912,6 +912,10 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
 }
 
 // The largest coefficient of an integer column.
+// The least coefficient of an integer column that tightenBigCoefficients cuts: at the engines'
+// integrality tolerance of 1e-6 one of 1000 is worth 1e-3 on its row.
+constexpr double kCutCoefficient = 1000;
+
 double largestIntegerCoefficient(const brmip::LinearProblem& p) {
   double big = 0;
   for (int j = 0; j < p.ncols; j++)
@@ -954,14 +958,22 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
                                   const brmip::MipCallback& cb, brmip::MipResult& r) {
   const double big = largestIntegerCoefficient(p);
   if (r.status != 3 || r.code != 0 || !(std::max(s.inttol, 1e-5) * big > 1e-3)) return false;
+  // The search runs over the model with its big coefficients cut where that keeps its integer
+  // points (Cbc, with its preprocessing or without it, called a model infeasible whose rows
+  // X5 - 1e8 X7 <= 0 and X5 = 1 need only X7 = 1), its point checked against the model itself.
+  brmip::LinearProblem q;
+  const bool cut = brmip::tightenBigCoefficients(p, kCutCoefficient, q);
+  const brmip::LinearProblem& searched = cut ? q : p;
+  const double qbig = cut ? largestIntegerCoefficient(q) : big;
   for (const double floor : {1e-9, 1e-12}) {
-    brmip::MipSettings tight = tightSettings(s, r.last, big, floor);
+    brmip::MipSettings tight = tightSettings(s, r.last, qbig, floor);
     brmip::MipResult found;
-    brmip::solveMipCbc(p, tight, cb, found);
+    brmip::solveMipCbc(searched, tight, cb, found);
     addWork(found.last, r.last);
     if ((found.status == 1 || found.status == 5) && refutesInfeasible(p, s, found)) {
       // a search stopped by the cap found a point, not an optimum
       if (found.code == 2017 || found.code == 2023) found.code = 0, found.status = 5;
+      found.objective = brmip::objectiveAt(p, found.x);
       r = std::move(found);
       return true;
     }
@@ -971,13 +983,48 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
       r.code = 2016;
       return false;
     }
-    if (found.status == 3 && found.code == 0 && tight.inttol * big <= 1e-3) return false;
+    // (the cut model has every integer point of the model: none there is none here)
+    if (found.status == 3 && found.code == 0 && tight.inttol * qbig <= 1e-3) return false;
   }
   r.status = 12;
   r.code = 0;
   r.x.clear();
   r.bound = p.sense < 0 ? 1e30 : -1e30;
   return false;
+}
+
+// A search that left no verdict and no point, over big coefficients of integer columns that its
+// tolerance makes worth more than 1e-3 on a row, is run again over the model with those
+// coefficients cut where that keeps its integer points (tightenBigCoefficients), at the tolerance
+// of tightSettings. Its point, checked against the model itself, is the model's: an optimum of
+// the cut model that holds here is one here, as the cut model has every integer point of this
+// one; so is its verdict of infeasible, at a tolerance that keeps the rounding within 1e-3.
+// (Cbc's preprocessing called the postprocessed model of X5 - 1e8 X7 <= 0, X5 = 1 infeasible
+// and then gave X7 = 0 for an optimum, which the model's check refused.)
+void cutSearchSettlesOpen(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
+                          brmip::MipResult& r) {
+  if (r.status != 12 || r.code != 0 || !r.x.empty()) return;
+  if (!(std::max(s.inttol, 1e-5) * largestIntegerCoefficient(p) > 1e-3)) return;
+  brmip::LinearProblem q;
+  if (!brmip::tightenBigCoefficients(p, kCutCoefficient, q)) return;
+  const double qbig = largestIntegerCoefficient(q);
+  brmip::MipSettings tight = tightSettings(s, r.last, qbig, 1e-9);
+  brmip::MipResult found;
+  brmip::solveMipCbc(q, tight, cb, found);
+  addWork(found.last, r.last);
+  r.last = found.last;
+  if (found.code == 2016) {
+    r.code = 2016;
+    return;
+  }
+  if ((found.status == 1 || found.status == 5) && refutesInfeasible(p, s, found)) {
+    if (found.code != 0) found.code = 0, found.status = 5;
+    found.objective = brmip::objectiveAt(p, found.x);
+    found.bound = found.status == 1 ? found.objective : (p.sense < 0 ? 1e30 : -1e30);
+    r = std::move(found);
+  } else if (found.status == 3 && found.code == 0 && tight.inttol * qbig <= 1e-3) {
+    r.status = 3;
+  }
 }
 
 // How a search past an integer optimum ended: a better point that holds took its place, a
@@ -1241,6 +1288,7 @@ int solveMipLinear(BRmodel* m) {
     addWork(r.last, work);
     refuted = relaxationRefutesInfeasible(p, s, cb, r);
     tightSearchRefutesInfeasible(p, s, cb, r);
+    cutSearchSettlesOpen(p, s, cb, r);
     tightSearchConfirmsOptimum(p, s, cb, r);
     // With a column nothing stops, or a ray of the relaxation, the search for any point decides
     // what the search left open (a free integer column at a gain of 1e-4 in a row of 1e6 was
