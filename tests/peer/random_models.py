@@ -224,6 +224,24 @@ def featured(seed):
             terms = [(0, j)] if rng.random() < 0.5 else [(1, j), (-1, j)]
             add(terms, rng.choice(["=", "=", "<=", ">="]), 0 if rng.random() < 0.6 else None)
 
+    # Big-M links (seeds past 48000, which the known failures did not yet cover): a new binary
+    # opens a column, X <= M * Y, and X >= -M * Y where X may go below zero, with M from 1e4
+    # to 1e9; an integrality tolerance on Y is then worth up to M on the row.
+    if seed > 48000 and mip and rng.random() < 0.35:
+        big = 10.0 ** rng.choice([4, 6, 7, 8, 9])
+        for j in rng.sample(range(n), min(n, rng.randint(1, 2))):
+            if kinds[j] == "B" or ray[j]:
+                continue
+            kinds.append("B")
+            lows.append(0)
+            ups.append(None)
+            ray.append(0)
+            point.append(1 if point[j] != 0 else rng.randint(0, 1))
+            y = len(kinds) - 1
+            add([(1, j), (-big, y)], "<=", 0)
+            if lows[j] is None or lows[j] < 0:
+                add([(1, j), (big, y)], ">=", 0)
+        n = len(kinds)
     # Rows with a ray column let the ray through: an equality row takes both ray columns
     # with opposite coefficients (or neither), an inequality row its sense from the ray.
     if shape == "unbounded":
