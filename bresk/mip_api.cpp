@@ -675,6 +675,10 @@ bool relaxationRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mip
   return true;
 }
 
+// The least coefficient of an integer column that tightenBigCoefficients cuts: at the engines'
+// integrality tolerance of 1e-6 one of 1000 is worth 1e-3 on its row.
+constexpr double kCutCoefficient = 1000;
+
 // Over widely spread coefficients, and where an infeasible verdict of the engines fell
 // (doubted), an optimum stands only when the library's own search confirms it: a plain branch
 // and bound over Clp's relaxations whose every bound and verdict holds on the model
@@ -727,11 +731,16 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
     r = std::move(before);
     return;
   }
+  // The searches run over the model with its big coefficients cut where that keeps its integer
+  // points (tightenBigCoefficients): nothing better there is nothing better here. Their points
+  // are checked against the model itself.
+  brmip::LinearProblem q;
+  const brmip::LinearProblem& searched = brmip::tightenBigCoefficients(p, kCutCoefficient, q) ? q : p;
   std::vector<double> kept;
   if (e && !held) {
     std::vector<double> found;
     const double none = p.sense < 0 ? -1e300 : 1e300;
-    if (!e->plainSearch(p, none, optimumGap(s, r.objective), kConfirmNodes, kConfirmIterations, left(), found) &&
+    if (!e->plainSearch(searched, none, optimumGap(s, r.objective), kConfirmNodes, kConfirmIterations, left(), found) &&
         !found.empty() && holdsStrictly(p, found) && holdsToItsSides(p, found)) {
       kept = std::move(r.x);
       r.x = std::move(found);
@@ -742,7 +751,7 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   std::vector<double> better;
   bool refuted = false;   // a better point that holds took the optimum's place
   for (int round = 0; held && round < 4; round++) {
-    if (e->plainSearch(p, r.objective, optimumGap(s, r.objective), kConfirmNodes, kConfirmIterations, left(),
+    if (e->plainSearch(searched, r.objective, optimumGap(s, r.objective), kConfirmNodes, kConfirmIterations, left(),
                        better)) {
       if (!confirm && !refuted) r = std::move(before);
       r.bound = r.objective;
@@ -912,10 +921,6 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
 }
 
 // The largest coefficient of an integer column.
-// The least coefficient of an integer column that tightenBigCoefficients cuts: at the engines'
-// integrality tolerance of 1e-6 one of 1000 is worth 1e-3 on its row.
-constexpr double kCutCoefficient = 1000;
-
 double largestIntegerCoefficient(const brmip::LinearProblem& p) {
   double big = 0;
   for (int j = 0; j < p.ncols; j++)
@@ -1037,8 +1042,9 @@ enum class Past { better, loose, nothing, open, failed, stopped };
 // seconds. A point found replaces r's when it holds to its sides, as it stands or with its
 // continuous columns solved again, and gains more than its misses are worth (betters);
 // bettered is set then.
-Past searchPast(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb, double big,
-                double floor, bool cuts, double seconds, int& nodes, bool& bettered, brmip::MipResult& r) {
+Past searchPast(const brmip::LinearProblem& p, const brmip::LinearProblem& searched, const brmip::MipSettings& s,
+                const brmip::MipCallback& cb, double big, double floor, bool cuts, double seconds, int& nodes,
+                bool& bettered, brmip::MipResult& r) {
   brmip::MipSettings tight = tightSettings(s, r.last, big, floor);
   tight.seconds = std::min(tight.seconds, seconds);
   tight.maxNodes = std::min({tight.maxNodes, 1000, nodes});
@@ -1048,7 +1054,7 @@ Past searchPast(const brmip::LinearProblem& p, const brmip::MipSettings& s, cons
   tight.presolve = true;
   tight.cuts = cuts;
   brmip::MipResult found;
-  brmip::solveMipCbc(p, tight, cb, found);
+  brmip::solveMipCbc(searched, tight, cb, found);
   addWork(found.last, r.last);
   r.last = found.last;
   nodes -= std::max(1, r.last.nodes - before);
@@ -1112,14 +1118,22 @@ void tightSearchConfirmsOptimum(const brmip::LinearProblem& p, const brmip::MipS
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
     return 60 - spent.count();
   };
+  // The searches run over the model with its big coefficients cut where that keeps its integer
+  // points (tightenBigCoefficients): nothing better there is nothing better here, at the
+  // rounding of the cut model's own coefficients (over 1e10 Y, even 1e-12 left no proof on the
+  // model itself). Their points are checked against the model itself.
+  brmip::LinearProblem q;
+  const bool cut = brmip::tightenBigCoefficients(p, kCutCoefficient, q);
+  const brmip::LinearProblem& searched = cut ? q : p;
+  const double sbig = cut ? largestIntegerCoefficient(q) : big;
   constexpr double floors[] = {1e-9, 1e-12};
   int nodes = 5000;       // the searches' nodes all told, so that what they settle does not hang on the clock
   bool refuted = false;   // a better point took the optimum's place
   for (int round = 0, f = 0; round < 8 && f < 2 && left() > 0 && nodes > 0; round++) {
-    Past past = searchPast(p, s, cb, big, floors[f], false, left(), nodes, refuted, r);
+    Past past = searchPast(p, searched, s, cb, sbig, floors[f], false, left(), nodes, refuted, r);
     if ((past == Past::nothing || past == Past::failed) && left() > 0 && nodes > 0) {
       const Past first = past;
-      past = searchPast(p, s, cb, big, floors[f], true, left(), nodes, refuted, r);
+      past = searchPast(p, searched, s, cb, sbig, floors[f], true, left(), nodes, refuted, r);
       if (past == Past::nothing && first == Past::failed) past = Past::failed;
     }
     if (past == Past::better) continue;
@@ -1134,7 +1148,7 @@ void tightSearchConfirmsOptimum(const brmip::LinearProblem& p, const brmip::MipS
       return;
     }
     if (past != Past::nothing) break;
-    if (const double tol = tightTolerance(s, big, floors[f]); tol * big <= 1e-3) {
+    if (const double tol = tightTolerance(s, sbig, floors[f]); tol * sbig <= 1e-3) {
       r.status = 1;
       r.bound = r.objective;
       r.inttol = tol;
