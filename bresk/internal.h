@@ -532,8 +532,9 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
 bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense);
 // A direction that lowers sense * c'x without end from any point of the model, found by Clp
 // on the model's cone with its costs scaled and checked against the arrays
-// (lp_ray_holds_strictly); empty when there is none or none was found within seconds (when
-// that is positive). In Clp's module.
+// (lp_ray_holds_strictly, or lp_ray_keeps_rows with its tiny entries on open sides kept);
+// empty when there is none or none was found within seconds (when that is positive). In
+// Clp's module.
 std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double seconds);
 // Row prices that prove the rows and bounds contradictory (lp_farkas_holds), from the elastic
 // model: every row given a column each way at cost 1, the model's own columns at none, and the

@@ -536,12 +536,21 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   // a bound or a row (x6 at 0.018 with -1e-6 x6 alone in a row of nonnegative terms that must
   // sum to 0): such a direction is no ray. The second try is with Clp's presolve, from the
   // slack basis, which fixes the columns of such a row at 0 exactly.
+  //
+  // A ray of far different proportions reaches the cone's box only as a sliver: x7 rising
+  // 7.1e9 times as fast as x6, which gains 9 a unit, gave the cone an optimum of -1.4e-10 at
+  // x7 = 1, and the entry of 1.9e-13 of the free x3 that keeps another row was lost to the
+  // strict check's zeroing. Any optimum below 0 is therefore checked on the arrays, and a
+  // direction the strict check turns down is taken with its tiny entries on open sides kept,
+  // as Clp's rays are (lp_ray_keeps_rows): both measure each row against its own terms.
   for (const bool presolve : {false, true}) {
     if (presolve) presolved_simplex(q);
     else q.dual();
-    if (q.status() != 0 || !(q.objectiveValue() < -1e-9)) return {};
+    if (q.status() != 0 || !(q.objectiveValue() < 0.0)) return {};
     std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
+    const std::vector<double> whole = d;
     if (lp_ray_holds_strictly(a, d, sense)) return d;
+    if (lp_ray_keeps_rows(a, whole.data(), sense)) return whole;
   }
   return {};
 }
