@@ -103,8 +103,8 @@ bool clpRelaxationRay(const LinearProblem& p) {
   // a ray that does not hold on the model's own rows is sought again without scaling. An
   // optimum whose prices leave it open is taken on (take_on_open_optimum), which can end on a
   // ray: the relaxation's optimum at -8.0006 held on a price of 6e-9 on the only row of a free
-  // column, where x3 up with x0 up 2.1e5 times and that column down 1.1e13 times as fast gains
-  // 51 a unit of x3.
+  // column, x3, where x2 up with x0 up 2.1e5 times and x3 down 1.1e13 times as fast gains 51 a
+  // unit of x2.
   const double sense = p.sense < 0 ? -1.0 : 1.0;
   for (int attempt = 0; attempt < 2; attempt++) {
     if (attempt == 1) {
