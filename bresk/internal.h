@@ -520,9 +520,10 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
 // seen, then with the model's own costs from where that leaves it. `better` when s then holds
 // that outcome, better by more than 1e-7 of the objective and feasible on a's rows (its prices
 // are the caller's to check); `ray` when the moved costs' simplex ends on a ray that lowers
-// the model's own objective too (lp_ray_holds_strictly), which with s's point, feasible on a's
-// rows, proves the model unbounded; `none` otherwise, s left as it was. The search for a ray
-// keeps within seconds when that is positive. Clp's module.
+// the model's own objective too (lp_ray_holds_strictly), or the model's own costs from that
+// basis end on a ray of the simplex that keeps the rows (lp_ray_keeps_rows), which with s's
+// point, feasible on a's rows, proves the model unbounded; `none` otherwise, s left as it
+// was. The search for a ray keeps within seconds when that is positive. Clp's module.
 enum class OpenOutcome { none, better, ray };
 OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds);
 // Solves s again, without presolve and from where it stands, until its verdict holds on the

@@ -455,6 +455,17 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
   // unbounded with the moved costs leaves a basis all the same
   for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j]);
   q.primal();
+  // From there the model's own costs can end on a ray of their own: the moved costs ran the
+  // free x3 alone down through a row it only loosens, which gains nothing of the model's
+  // objective, and from that basis the model's costs, with the row's price now none, ran x2 up
+  // with x4 down 1.3e5 times and x0 up 2.1e5 times as fast, x3 down 1.1e13 times, at a gain of
+  // 51 a unit of x2 (seed 44195). The ray's entry of x2, 9e-14 of the largest, is what keeps
+  // the equality of x2 and x4, so it is checked as the simplex's rays are (lp_ray_keeps_rows),
+  // with its tiny entries kept.
+  if (q.status() == 2 && lp_point_feasible(a, s.primalColumnSolution())) {
+    std::unique_ptr<double[]> ray(q.unboundedRay());
+    if (ray && lp_ray_keeps_rows(a, ray.get(), sense)) return OpenOutcome::ray;
+  }
   if (q.status() != 0 || !(sense * (q.objectiveValue() - z) < -1e-7 * (1.0 + std::fabs(z))) ||
       !lp_point_feasible(a, q.primalColumnSolution()))
     return OpenOutcome::none;

@@ -290,13 +290,28 @@ TEST(BreskLpVerify, ARayOfSeveralColumnsSettlesWhatThePricesLeaveOpen) {
                        {'L', "500 x2 * neg 0.05 x3 * - 1489.8 +"}});
   opposed.lb = {-1e307, -4, -1e307, -1e307, 0, -1e307, -1e307};
   opposed.ub = {1e307, 7, 1e307, 1e307, 1e307, 1e307, 7};
+  // x3, free and of no cost, meets only the third row, whose price of 6e-9 kept x0 from
+  // taking up the second row; the optimum -8.0006 held as proven, and the moved cost of x3
+  // ran it alone down, gaining nothing. The ray is x2 up with x4 down 1.3e5 times and x0 up
+  // 2.1e5 times as fast, x3 down 1.1e13 times (seed 44195).
+  Spec free_min = spec(1, 6, "0.0002 x2 * neg 0.0004 x4 * + 50 x5 * -",
+                       {{'E', "2e-05 x1 * neg 70000 x2 * - 0.55 x4 * - 350000.54994 +"},
+                        {'G', "0.09 x0 * 0.03 x1 * + 0.003 x2 * + 0.15 x4 * + 2999.565 +"},
+                        {'G', "40000 x0 * neg 0.0025 x1 * - 0.0008 x3 * - 2.5e-05 x5 * + 159999.989375 +"}});
+  free_min.lb = {0, -3, 0, -1e307, -1e307, -4};
+  free_min.ub = {1e307, -3, 1e307, 1e307, 1e307, 0};
+  Spec free_max = free_min;
+  free_max.sense = -1;
+  free_max.obj += " neg";
   for (const auto& [name, s] : {std::pair<const char*, Spec>{"two columns", two},
                                 {"along", along},
                                 {"forcing row, max", forcing_max},
                                 {"forcing row, min", forcing_min},
                                 {"tiny cost, min", tiny_min},
                                 {"tiny cost, max", tiny_max},
-                                {"a large cost opposed", opposed}})
+                                {"a large cost opposed", opposed},
+                                {"a free column's row, min", free_min},
+                                {"a free column's row, max", free_max}})
     each_run(name, s, {0, 2}, {0, 1, 2, 3}, [&](Fixture& f, int st) {
       EXPECT_EQ(st, BR_UNBOUNDED);
       // the point kept beside the verdict meets the rows

@@ -1000,6 +1000,27 @@ TEST_F(MipTest, ARayOfFarDifferentProportionsMakesTheIntegerModelUnbounded) {
   }
 }
 
+// The integer twins of seed 44195: x2 up with x4 down 1.3e5 times and x0 up 2.1e5 times as
+// fast, the free x3 down 1.1e13 times to take up the last row, gains 51 a unit of x2. The
+// relaxation's optimum held on a price of 6e-9 on that row, x3's only one, and each engine's
+// optimum stood (-7.999673 with x0 integer, -0.0006 with x2 integer), where the open price
+// taken on ends on the ray. Maximised with the costs turned, the same.
+TEST_F(MipTest, AnOpenPriceOfTheRelaxationThatLeadsToARayMakesTheModelUnbounded) {
+  Model s;
+  s.n = 6;
+  s.rows = {{'E', "2e-05 x1 * neg 70000 x2 * - 0.55 x4 * - 350000.54994 +"},
+            {'G', "0.09 x0 * 0.03 x1 * + 0.003 x2 * + 0.15 x4 * + 2999.565 +"},
+            {'G', "40000 x0 * neg 0.0025 x1 * - 0.0008 x3 * - 2.5e-05 x5 * + 159999.989375 +"}};
+  s.lb = {0, -3, 0, -1e30, -1e30, -4};
+  s.ub = {1e30, -3, 1e30, 1e30, 1e30, 0};
+  const std::string obj = "0.0002 x2 * neg 0.0004 x4 * + 50 x5 * -";
+  for (const char* types : {"ICCCCC", "CCICCC", "CCCICC"}) {
+    SCOPED_TRACE(types);
+    s.types = types;
+    eachPresolveAndSense(m, s, obj, obj + " neg", [&](int) { EXPECT_EQ(status(), 4); });
+  }
+}
+
 // Seed 6621: GLPK's search on its presolved model ended "optimal" at x1 = -8, 0.0016, where
 // x0 = 3, x1 = -1 holds at 0.0002 (the relaxation's x0 = 2.85 rounded up), every setting
 // agreeing. An optimum of the presolved model is checked against the rounded relaxation, and

@@ -100,16 +100,22 @@ bool clpRelaxationRay(const LinearProblem& p) {
   lp.setMaximumIterations(1000000);
   lp.setMaximumSeconds(60);
   // The primal simplex reaches an unbounded verdict from a feasible point and keeps its ray;
-  // a ray that does not hold on the model's own rows is sought again without scaling.
+  // a ray that does not hold on the model's own rows is sought again without scaling. An
+  // optimum whose prices leave it open is taken on (take_on_open_optimum), which can end on a
+  // ray: the relaxation's optimum at -8.0006 held on a price of 6e-9 on the only row of a free
+  // column, x3, where x2 up with x0 up 2.1e5 times and x3 down 1.1e13 times as fast gains 51 a
+  // unit of x2.
+  const double sense = p.sense < 0 ? -1.0 : 1.0;
   for (int attempt = 0; attempt < 2; attempt++) {
     if (attempt == 1) {
       lp.scaling(0);
       lp.allSlackBasis(true);
     }
     lp.primal();
+    if (lp.status() == 0) return bresk::take_on_open_optimum(lp, a, sense, 60) == bresk::OpenOutcome::ray;
     if (lp.status() != 2) return false;
     std::unique_ptr<double[]> ray(lp.unboundedRay());
-    if (ray && bresk::lp_ray_keeps_rows(a, ray.get(), p.sense < 0 ? -1.0 : 1.0)) return true;
+    if (ray && bresk::lp_ray_keeps_rows(a, ray.get(), sense)) return true;
   }
   return false;
 }
