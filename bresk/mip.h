@@ -28,6 +28,7 @@ struct MipSettings {
   double inttol = 1e-6, primaltol = 1e-7;
   bool hurdle = false; double hurdleValue = 0; // cutoff in the user's sense
   bool presolve = true, heuristics = true, probing = true;
+  bool scaling = true;                  // false: Clp's simplex inside the search unscaled
   bool treeCuts = true;                 // false: cuts at the root node only
   bool cuts = true;                     // false: no cuts at all
   int strong = -1;                      // strong branching candidates, -1 default

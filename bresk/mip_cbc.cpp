@@ -287,6 +287,26 @@ int relaxationStatus(const LinearProblem& p, const MipSettings& s, double& z) {
   return lp.status();
 }
 
+// True when the continuous relaxation has an optimum by Clp's primal simplex without presolve,
+// or, where that settles nothing, by its dual or primal simplex unscaled (a free integer column
+// held to -6e9 by 4e-05 of it beside 80000 of a bounded one: both scaled methods and the
+// unscaled primal called that relaxation unbounded, the unscaled dual solved it).
+bool relaxationBounded(const LinearProblem& p, const MipSettings& s) {
+  double z = 0;
+  const int st = relaxationStatus(p, s, z);
+  if (st == 0 || st == 1) return st == 0;
+  for (bool dual : {true, false}) {
+    ClpSimplex lp;
+    loadQuietClp(lp, p, CoinBounds(p));
+    lp.setMaximumSeconds(s.seconds >= 0 ? std::min(s.seconds, 60.0) : 60.0);
+    lp.scaling(0);
+    if (dual) lp.dual();
+    else lp.primal();
+    if (lp.status() == 0) return true;
+  }
+  return false;
+}
+
 // Confirms Cbc's verdict of infeasible (status 3), which its root solve can give wrongly on a
 // model whose relaxation is unbounded. A relaxation found infeasible confirms it; one found
 // unbounded (or a column that improves without end) goes to the unbounded-relaxation search;
@@ -367,6 +387,7 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   add("-primalTolerance", num(std::max(1e-20, s.primaltol)));
   if (double cut; hurdleCutoff(p, s, cut)) add("-cutoff", num(std::clamp(cut * f, -1e30, 1e30)));
   if (!s.presolve) { add("-presolve", "off"); add("-preprocess", "off"); }
+  if (!s.scaling) add("-scaling", "off");
   if (!s.heuristics) add("-heuristicsOnOff", "off");
   if (!s.treeCuts) add("-passTree", "0");
   if (!s.cuts) add("-cuts", "off");
@@ -435,6 +456,22 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   r.last.bound = r.bound;
   r.last.iterations = std::max<long long>({r.last.iterations, model.getIterationCount(), st.lpIterations});
   r.last.nodes = std::max(r.last.nodes, model.getNodeCount());
+  // Clp's scaled simplex can call a bounded relaxation unbounded (a free integer column held
+  // to -6e9 by 4e-05 of it beside 80000 of a bounded one): where the relaxation solved
+  // without Cbc has an optimum, the search is run again unscaled, and its verdict stands.
+  if (r.status == 6 && !st.reason && s.scaling && relaxationBounded(p, s)) {
+    MipSettings plain = s;
+    plain.scaling = false;
+    MipResult again;
+    solveMipCbc(p, plain, cb, again);
+    addWork(again.last, r.last);
+    if (again.status != 6 || again.code != 0) {
+      r = std::move(again);
+      r.last.seconds = CoinCpuTime() - st.t0;
+      return;
+    }
+    r.last = again.last;
+  }
   if (r.status == 6 && !st.reason) {
     settleUnboundedRelaxation(p, s, cb, r);
     r.last.status = r.status;
