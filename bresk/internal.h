@@ -453,6 +453,8 @@ struct LpArrays {
 void lp_arrays(const BRmodel* m, LpArrays& a);
 // The arrays of an integer model's linear problem, with the column bounds given.
 LpArrays lp_arrays_of(const brmip::LinearProblem& p, const std::vector<double>& collb, const std::vector<double>& colub);
+// The linear problem of the arrays (sense +1 minimise, -1 maximise), every column continuous.
+brmip::LinearProblem linear_problem_of(const LpArrays& a, int sense);
 // The arrays as the solvers take them: an integer column's bound of magnitude 1e25 or more is
 // infinite, and a row without entries that misses zero by rounding only holds.
 void engine_arrays(const BRmodel* m, LpArrays& a);

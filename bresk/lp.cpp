@@ -603,9 +603,53 @@ std::vector<double> lp_elastic_certificate(const LpArrays& a, double seconds) {
 }
 
 namespace {
+// Models the exact simplex takes when no way of Clp's reached a verdict: small enough for
+// rational arithmetic to finish within its seconds.
+constexpr int kExactEntries = 20000, kExactSize = 5000;
+constexpr double kExactSeconds = 10;
+
+// The optimum GLPK's exact simplex finds, within seconds; none where it finds no optimum.
+std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds) {
+  brmip::ExactOptimum e;
+  if (!brmip::exactLpOptimum(linear_problem_of(a, sense < 0 ? -1 : 1), seconds, e)) return std::nullopt;
+  return e;
+}
+
+// Starts Clp at the basis of the exact optimum e and solves from there, unscaled, by the dual
+// simplex. Where that ends on no optimum (Clp's tolerances, over terms of 6e-5 beside 80000,
+// still called a model of optimum 9.58e13 unbounded from it), e itself is taken for Clp's
+// outcome; the checks after the solve hold either to the model as they hold any outcome.
+void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
+  const int n = s.numberColumns(), nr = s.numberRows();
+  // (a row's status in Clp, as in GLPK, names the bound its activity is at)
+  const auto status = [](signed char k) {
+    switch (k) {
+      case brmip::ExactOptimum::kBasic: return ClpSimplex::basic;
+      case brmip::ExactOptimum::kAtLower: return ClpSimplex::atLowerBound;
+      case brmip::ExactOptimum::kAtUpper: return ClpSimplex::atUpperBound;
+      case brmip::ExactOptimum::kFree: return ClpSimplex::isFree;
+      default: return ClpSimplex::isFixed;
+    }
+  };
+  s.createStatus();
+  for (int j = 0; j < n; ++j) s.setColumnStatus(j, status(e.basis[j]));
+  for (int i = 0; i < nr; ++i) s.setRowStatus(i, status(e.basis[n + i]));
+  std::copy(e.x.begin(), e.x.end(), s.primalColumnSolution());
+  s.scaling(0);
+  s.dual();
+  if (s.status() != 0) {
+    std::copy(e.x.begin(), e.x.end(), s.primalColumnSolution());
+    std::copy(e.act.begin(), e.act.end(), s.primalRowSolution());
+    std::copy(e.y.begin(), e.y.end(), s.dualRowSolution());
+    std::copy(e.d.begin(), e.d.end(), s.dualColumnSolution());
+    s.setProblemStatus(0);
+  }
+}
+
 // The linear solve by a method; second: the barrier asked after the simplex left no verdict;
-// unreduced: without Clp's presolve and the merging of twin columns, whatever REDUCE says.
-int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false) {
+// unreduced: without Clp's presolve and the merging of twin columns, whatever REDUCE says;
+// exact: from the exact simplex's optimum (exact_start), where it finds one.
+int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, bool exact = false) {
   const int n = m->nvars, nr = m->ncons;
   LpArrays a;
   engine_arrays(m, a);
@@ -733,12 +777,16 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false) {
     if (method == 3) bm = barrier_model(*s, la);
     // Clp solves its own copy: the model's arrays, unless the merged columns are to be spread
     // over them, give their memory to the solve and are built again for the checks after it.
+    std::optional<brmip::ExactOptimum> ex;
+    if (exact)
+      ex = exact_optimum(la, m->sense, tlim > 0 ? std::min(kExactSeconds, std::max(0.01, tlim - elapsed(m))) : kExactSeconds);
     if (!merged) a = LpArrays();
     {
       // Clp's sprint passes print to standard output when a pass is stopped.
       std::optional<StdoutMute> mute;
       if (opt.getSolveType() == ClpSolve::usePrimalorSprint) mute.emplace();
-      (bm ? bm.get() : s.get())->initialSolve(opt);
+      if (ex) exact_start(*s, *ex);
+      else (bm ? bm.get() : s.get())->initialSolve(opt);
     }
     if (bm) {
       // The verdict is the simplex's, on the model itself, from the barrier's basis (a stopped
@@ -952,6 +1000,14 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false) {
   }
   return code;
 }
+
+// Whether the model is one the exact simplex takes (kExactEntries, kExactSize).
+bool exact_fits(const BRmodel* m) {
+  LpArrays a;
+  lp_arrays(m, a);
+  return a.value.size() <= static_cast<size_t>(kExactEntries) && a.cost.size() + a.rowlb.size() <= static_cast<size_t>(kExactSize);
+}
+
 }  // namespace
 
 // Clp can end on a failed check of its own (its primal simplex after its presolve, on a model
@@ -995,6 +1051,11 @@ int clp_solve_lp(BRmodel* m, int method) {
   if (answered && !quad && ipar(m, P_REDUCE) != 0)
     for (const int way : {2, 1})
       if (ends(way, true, true)) return rc;
+  // Last, on a small model, the exact simplex's optimum, if it has one, as Clp's start.
+  if (answered && !quad && m->res.status == BR_UNKNOWN && exact_fits(m)) {
+    int got = 0;
+    if (survive_abort([&] { got = solve_lp_by(m, 2, true, true, true); })) rc = got;
+  }
   if (answered) return rc;
   Result& r = m->res;
   r = Result();

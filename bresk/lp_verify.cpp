@@ -608,4 +608,22 @@ LpArrays lp_arrays_of(const brmip::LinearProblem& p, const std::vector<double>& 
   return a;
 }
 
+brmip::LinearProblem linear_problem_of(const LpArrays& a, int sense) {
+  brmip::LinearProblem p;
+  p.ncols = static_cast<int>(a.cost.size());
+  p.nrows = static_cast<int>(a.rowlb.size());
+  p.start = a.colstart;
+  p.index = a.rowidx;
+  p.value = a.value;
+  p.collb = a.collb;
+  p.colub = a.colub;
+  p.cost = a.cost;
+  p.rowlb = a.rowlb;
+  p.rowub = a.rowub;
+  p.objconst = a.objconst;
+  p.sense = sense;
+  p.integer.assign(p.ncols, 0);
+  return p;
+}
+
 }  // namespace bresk

@@ -115,6 +115,19 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
 bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallback& cb, long long budget,
                   int nodeBudget, MipResult& r);
 
+// An optimum of a linear problem found by GLPK's exact (rational) simplex, in doubles: the
+// point, the row activities, the row prices and the reduced costs in the user's sense, and
+// the basis (kBasic, kAtLower, kAtUpper, kFree or kFixed for each column, then each row).
+struct ExactOptimum {
+  enum Status : signed char { kBasic, kAtLower, kAtUpper, kFree, kFixed };
+  std::vector<double> x, act, y, d;
+  std::vector<signed char> basis;
+};
+
+// Solves the problem, its integer columns taken as continuous, by the exact simplex within
+// seconds; true, with e filled, when that proves an optimum.
+bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e);
+
 // The problem with the coefficients of at least `least` on integer columns cut, in one-sided
 // rows, to what the column bounds (first tightened from the rows) let those rows need, and with
 // those bounds: the same integer points, over a far tighter relaxation. False when nothing is

@@ -12,19 +12,7 @@ namespace bresk {
 void linearProblem(const BRmodel* m, brmip::LinearProblem& p) {
   LpArrays a;
   engine_arrays(m, a);
-  p.ncols = m->nvars;
-  p.nrows = m->ncons;
-  p.start = a.colstart;
-  p.index = a.rowidx;
-  p.value = a.value;
-  p.collb = a.collb;
-  p.colub = a.colub;
-  p.cost = a.cost;
-  p.rowlb = a.rowlb;
-  p.rowub = a.rowub;
-  p.objconst = a.objconst;
-  p.sense = m->sense;
-  p.integer.assign(p.ncols, 0);
+  p = linear_problem_of(a, m->sense);
   for (int j = 0; j < p.ncols; j++) {
     char t = m->vtype[j];
     if (t == 'B' || t == 'I') p.integer[j] = 1;

@@ -509,6 +509,58 @@ constexpr int kPlainNodes = 300;
 
 }  // namespace
 
+bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
+  if (!glpkCanLoad(p)) return false;
+  glp_term_out(GLP_OFF);
+  LinearProblem q = p;
+  std::fill(q.integer.begin(), q.integer.end(), 0);
+  GlpkState st;
+  // a fault inside GLPK gives up the exact solve, GLPK's memory going with its environment
+  glp_error_hook(onGlpkFault, &st);
+  if (setjmp(st.escape)) {
+    glp_error_hook(nullptr, nullptr);
+    glp_free_env();
+    return false;
+  }
+  glp_prob* g = glp_create_prob();
+  loadGlpk(g, q);
+  glp_std_basis(g);
+  glp_smcp sm;
+  glp_init_smcp(&sm);
+  sm.msg_lev = GLP_MSG_OFF;
+  sm.tm_lim = static_cast<int>(std::clamp(seconds, 0.0, 1e6) * 1000);
+  const bool found = glp_exact(g, &sm) == 0 && glp_get_status(g) == GLP_OPT;
+  if (found) {
+    const auto status = [](int k) {
+      switch (k) {
+        case GLP_BS: return ExactOptimum::kBasic;
+        case GLP_NL: return ExactOptimum::kAtLower;
+        case GLP_NU: return ExactOptimum::kAtUpper;
+        case GLP_NF: return ExactOptimum::kFree;
+        default: return ExactOptimum::kFixed;
+      }
+    };
+    e.x.resize(p.ncols);
+    e.d.resize(p.ncols);
+    e.act.resize(p.nrows);
+    e.y.resize(p.nrows);
+    e.basis.resize(static_cast<size_t>(p.ncols) + p.nrows);
+    for (int j = 0; j < p.ncols; j++) {
+      e.x[j] = glp_get_col_prim(g, j + 1);
+      e.d[j] = glp_get_col_dual(g, j + 1);
+      e.basis[j] = status(glp_get_col_stat(g, j + 1));
+    }
+    for (int i = 0; i < p.nrows; i++) {
+      e.act[i] = glp_get_row_prim(g, i + 1);
+      e.y[i] = glp_get_row_dual(g, i + 1);
+      e.basis[p.ncols + i] = status(glp_get_row_stat(g, i + 1));
+    }
+  }
+  glp_error_hook(nullptr, nullptr);
+  glp_free_env();
+  return found;
+}
+
 bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallback& cb, long long budget,
                   int nodeBudget, MipResult& r) {
   r = MipResult();

@@ -3,6 +3,6 @@
 
 // The module's engine table.
 extern "C" const void* bresk_glpk_engine() {
-  static const bresk::GlpkEngine e = {brmip::solveMipGlpk};
+  static const bresk::GlpkEngine e = {brmip::solveMipGlpk, brmip::exactLpOptimum};
   return &e;
 }

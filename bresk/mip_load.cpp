@@ -45,4 +45,10 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
   return true;
 }
 
+// GLPK's exact simplex, in its module; false when the module is missing.
+bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
+  const bresk::GlpkEngine* g = bresk::glpkEngine();
+  return g && g->exact(p, seconds, e);
+}
+
 }  // namespace brmip

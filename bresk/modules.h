@@ -13,9 +13,10 @@ namespace bresk {
 // extern "C" routine `entry` gives, or null when the module or the routine cannot be had.
 const void* moduleTable(const char* file, const char* entry);
 
-// GLPK's branch-and-cut: libbresk_glpk.so, entry bresk_glpk_engine.
+// GLPK's branch-and-cut and its exact simplex: libbresk_glpk.so, entry bresk_glpk_engine.
 struct GlpkEngine {
   decltype(&brmip::solveMipGlpk) solve;
+  decltype(&brmip::exactLpOptimum) exact;
 };
 // Cbc's branch-and-cut: libbresk_cbc.so, entry bresk_cbc_engine.
 using CbcSolve = decltype(&brmip::solveMipCbc);
