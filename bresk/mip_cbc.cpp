@@ -458,14 +458,16 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   r.last.nodes = std::max(r.last.nodes, model.getNodeCount());
   // Clp's scaled simplex can call a bounded relaxation unbounded (a free integer column held
   // to -6e9 by 4e-05 of it beside 80000 of a bounded one): where the relaxation solved
-  // without Cbc has an optimum, the search is run again unscaled, and its verdict stands.
+  // without Cbc has an optimum, the search is run again unscaled, and its verdict (an
+  // optimum, infeasible, unbounded, or a stop) stands; anything less leaves the relaxation
+  // to be settled as unbounded as before.
   if (r.status == 6 && !st.reason && s.scaling && relaxationBounded(p, s)) {
     MipSettings plain = s;
     plain.scaling = false;
     MipResult again;
     solveMipCbc(p, plain, cb, again);
     addWork(again.last, r.last);
-    if (again.status != 6 || again.code != 0) {
+    if (again.code != 0 || again.status == 1 || again.status == 3 || again.status == 4) {
       r = std::move(again);
       r.last.seconds = CoinCpuTime() - st.t0;
       return;
