@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace bresk {
 
@@ -297,7 +298,12 @@ bool gap_closed(ClpSimplex& s, const LpArrays& a, double sense) {
 // by the primal simplex and then the dual one, and then so with one of 1e-8: equalities whose
 // sides are not exact in binary can hold a column at its bound only to a few units past 1e-9
 // (x1 <= -1 met at -0.9999999975, where the looser solve had left x1 at its other bound and
-// two equalities missed by 0.04 and 0.08). An outcome whose point meets the rows but whose
+// two equalities missed by 0.04 and 0.08), and then both so again on the scaled model: where
+// 0.0002 x5 beside terms of 1.6 and 90000 x5 <= -180000 held x5 = -2 only together, every
+// unscaled solve called the reduced model infeasible and the presolved one below gave back
+// the point that missed the first row by 6.7e-7 (x5 = -2.00333, an objective 15000 past the
+// model's), where the scaled dual simplex at 1e-9 reaches x5 = -2 (seed 50785). An outcome
+// whose point meets the rows but whose
 // prices do not hold is solved again as the solve's own optimum is (resolve_optimum):
 // unscaled, the noise of prices over coefficients of 1e-6 to 1e6 left a slack row a price of
 // 3e-11 that hid a reduced cost of -1.6e-6, and the point that missed a row by 4e-8 of its
@@ -313,9 +319,11 @@ bool clean_optimum(ClpSimplex& s, const LpArrays& a, double sense, bool gap = fa
     return q.status() == 0 && lp_point_feasible(a, q.primalColumnSolution(), 1e-6) && optimum_holds(q, a, sense) &&
            (!gap || gap_closed(q, a, sense));
   };
-  for (const double tol : {1e-9, 1e-8}) {
+  // (the feasibility tolerance, and whether the model stays scaled), in the order tried
+  const std::pair<double, bool> tries[] = {{1e-9, false}, {1e-8, false}, {1e-9, true}, {1e-8, true}};
+  for (const auto& [tol, scaled] : tries) {
     ClpSimplex q(s);
-    q.scaling(0);
+    if (!scaled) q.scaling(0);
     q.setPerturbation(100);
     q.setPrimalTolerance(tol);
     for (const bool dual : {false, true}) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace bresk {
 
@@ -988,35 +989,51 @@ bool tightSearchRefutesInfeasible(const brmip::LinearProblem& p, const brmip::Mi
 
 // A search that left no verdict and no point, over big coefficients of integer columns that its
 // tolerance makes worth more than 1e-3 on a row, is run again over the model with those
-// coefficients cut where that keeps its integer points (tightenBigCoefficients), at the tolerance
-// of tightSettings. Its point, checked against the model itself, is the model's: an optimum of
-// the cut model that holds here is one here, as the cut model has every integer point of this
-// one; so is its verdict of infeasible, at a tolerance that keeps the rounding within 1e-3.
+// coefficients cut where that keeps its integer points (tightenBigCoefficients), or over the
+// model itself where none can be cut, at the tolerance of tightSettings with a floor of 1e-9
+// and then of 1e-12, each with Cbc's preprocessing and then, when that settles nothing, without
+// it. Its point, checked against the model itself, is the model's: an optimum of the cut model
+// that holds here is one here, as the cut model has every integer point of this one; so is its
+// verdict of infeasible, at a tolerance that keeps the rounding within 1e-3.
 // (Cbc's preprocessing called the postprocessed model of X5 - 1e8 X7 <= 0, X5 = 1 infeasible
-// and then gave X7 = 0 for an optimum, which the model's check refused.)
+// and then gave X7 = 0 for an optimum, which the model's check refused. Where X3 >= -1e9 X7 is
+// the only lower bound of the free integer X3, no coefficient can be cut, and the
+// preprocessing, at 1e-9 too, gave X7 = 0 with X3 = -5 for an optimum, where the search
+// without it found X7 = 1; over 1e10 X7, X7 = 5e-10 passes for 0 at 1e-9.)
 void cutSearchSettlesOpen(const brmip::LinearProblem& p, const brmip::MipSettings& s, const brmip::MipCallback& cb,
                           brmip::MipResult& r) {
   if (r.status != 12 || r.code != 0 || !r.x.empty()) return;
-  if (!(std::max(s.inttol, 1e-5) * largestIntegerCoefficient(p) > 1e-3)) return;
+  const double big = largestIntegerCoefficient(p);
+  if (!(std::max(s.inttol, 1e-5) * big > 1e-3)) return;
   brmip::LinearProblem q;
-  if (!brmip::tightenBigCoefficients(p, kCutCoefficient, q)) return;
-  const double qbig = largestIntegerCoefficient(q);
-  brmip::MipSettings tight = tightSettings(s, r.last, qbig, 1e-9);
-  brmip::MipResult found;
-  brmip::solveMipCbc(q, tight, cb, found);
-  addWork(found.last, r.last);
-  r.last = found.last;
-  if (found.code == 2016) {
-    r.code = 2016;
-    return;
-  }
-  if ((found.status == 1 || found.status == 5) && refutesInfeasible(p, s, found)) {
-    if (found.code != 0) found.code = 0, found.status = 5;
-    found.objective = brmip::objectiveAt(p, found.x);
-    found.bound = found.status == 1 ? found.objective : (p.sense < 0 ? 1e30 : -1e30);
-    r = std::move(found);
-  } else if (found.status == 3 && found.code == 0 && tight.inttol * qbig <= 1e-3) {
-    r.status = 3;
+  const bool cut = brmip::tightenBigCoefficients(p, kCutCoefficient, q);
+  const brmip::LinearProblem& searched = cut ? q : p;
+  const double qbig = cut ? largestIntegerCoefficient(q) : big;
+  // (the tolerance's floor, and whether Cbc preprocesses), in the order tried
+  const std::pair<double, bool> tries[] = {{1e-9, true}, {1e-9, false}, {1e-12, true}, {1e-12, false}};
+  for (const auto& [floor, preprocess] : tries) {
+    if (preprocess && !s.presolve) continue;
+    brmip::MipSettings tight = tightSettings(s, r.last, qbig, floor);
+    tight.presolve = preprocess;
+    brmip::MipResult found;
+    brmip::solveMipCbc(searched, tight, cb, found);
+    addWork(found.last, r.last);
+    r.last = found.last;
+    if (found.code == 2016) {
+      r.code = 2016;
+      return;
+    }
+    if ((found.status == 1 || found.status == 5) && refutesInfeasible(p, s, found)) {
+      if (found.code != 0) found.code = 0, found.status = 5;
+      found.objective = brmip::objectiveAt(p, found.x);
+      found.bound = found.status == 1 ? found.objective : (p.sense < 0 ? 1e30 : -1e30);
+      r = std::move(found);
+      return;
+    }
+    if (found.status == 3 && found.code == 0 && tight.inttol * qbig <= 1e-3) {
+      r.status = 3;
+      return;
+    }
   }
 }
 
