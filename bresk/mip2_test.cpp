@@ -1039,13 +1039,8 @@ TEST_F(MipTest, AnOptimumTheRoundedRelaxationBettersIsSearchedAgain) {
     eachPresolveAndSense(m, t, "0.0002 x1 * neg 200 x2 * +", "0.0002 x1 * 200 x2 * -", [&](int sense) {
       EXPECT_EQ(status(), 1);
       EXPECT_NEAR(objective(), sense * 0.0002, 1e-12);
-      // (x0 costs nothing: any whole x0 from 3, the least the row lets, to its bound is optimal)
       const std::vector<double> x = mipSolution(m, 3);
-      EXPECT_EQ(x[0], std::round(x[0]));
-      EXPECT_GE(x[0], 3);
-      EXPECT_LE(x[0], t.ub[0]);
-      EXPECT_EQ(x[1], -1);
-      EXPECT_EQ(x[2], 0);
+      EXPECT_EQ(x, (std::vector<double>{3, -1, 0}));
     });
 }
 

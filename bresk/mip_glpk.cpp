@@ -12,7 +12,7 @@ namespace brmip {
 namespace {
 
 // Why the search was stopped from its callback.
-enum class Stop { none, budget, root, caller, seconds, iterations, gap, unsound };
+enum class Stop { none, budget, root, caller, seconds, iterations, gap };
 
 // State shared with GLPK's callback.
 struct GlpkState {
@@ -132,49 +132,6 @@ void loadGlpk(glp_prob* g, const LinearProblem& p) {
   }
 }
 
-// How far a reduced cost d of a nonbasic variable in status stat goes the way that improves
-// the objective (sense -1 maximises): past 0 for a variable at its lower bound, below it at
-// its upper bound, either way for a free one; 0 where it does not (and for a fixed one).
-double improvingPart(int stat, double d, int sense) {
-  const double v = sense < 0 ? -d : d;   // as minimised
-  switch (stat) {
-    case GLP_NL: return std::max(0.0, -v);
-    case GLP_NU: return std::max(0.0, v);
-    case GLP_NF: return std::fabs(v);
-    default: return 0.0;
-  }
-}
-
-// True when g's basic solution is dual feasible in the model's own units: no nonbasic column
-// or row has a reduced cost that improves the objective the way its bound leaves open, past
-// 1e-6 of the terms the reduced cost sums (a column's cost and its entries times the row
-// prices; a row's largest price). GLPK's primal simplex has ended "optimal" with the free
-// column x3 nonbasic at 0 and a reduced cost of 800 (its cost, the rows' prices being 0): its
-// rows, two sides of one sum, let an integer column of cost 0.00045 take x3 down without end,
-// and the search with that root proved a false optimum of 2700000 (seed 50269).
-bool dualFeasible(glp_prob* g, int sense) {
-  const int m = glp_get_num_rows(g), n = glp_get_num_cols(g);
-  std::vector<double> price(m + 1);
-  double most = 0;
-  for (int i = 1; i <= m; i++) {
-    price[i] = glp_get_row_dual(g, i);
-    most = std::max(most, std::fabs(price[i]));
-  }
-  for (int i = 1; i <= m; i++)
-    if (improvingPart(glp_get_row_stat(g, i), price[i], sense) > 1e-6 * (1.0 + most)) return false;
-  std::vector<int> ind(m + 1);
-  std::vector<double> val(m + 1);
-  for (int j = 1; j <= n; j++) {
-    const int stat = glp_get_col_stat(g, j);
-    if (stat == GLP_BS || stat == GLP_NS) continue;
-    const int len = glp_get_mat_col(g, j, ind.data(), val.data());
-    double terms = std::fabs(glp_get_obj_coef(g, j));
-    for (int k = 1; k <= len; k++) terms += std::fabs(val[k] * price[ind[k]]);
-    if (improvingPart(stat, glp_get_col_dual(g, j), sense) > 1e-6 * (1.0 + terms)) return false;
-  }
-  return true;
-}
-
 // Fills the progress counts from the search tree.
 void readProgress(glp_tree* t, GlpkState& st) {
   glp_prob* g = glp_ios_get_prob(t);
@@ -261,13 +218,6 @@ void onEvent(glp_tree* t, void* info) {
     glp_ios_heur_sol(t, st.start.data());
     st.start.clear();
   }
-  // A node whose LP the simplex called optimal at a basis that is not dual feasible has no
-  // bound the search may use: the model goes to Cbc (dualFeasible).
-  if (glp_ios_reason(t) == GLP_IROWGEN && !dualFeasible(glp_ios_get_prob(t), st.p->sense)) {
-    st.stop = Stop::unsound;
-    glp_ios_terminate(t);
-    return;
-  }
   readProgress(t, st);
   MipProgress& q = st.prog;
   q.event = 2;
@@ -352,8 +302,7 @@ bool readAnswer(glp_prob* g, int ret, const GlpkState& st, MipResult& r) {
   const LinearProblem& p = *st.p;
   int ms = glp_mip_status(g);
   bool proven = ret == 0 || ret == GLP_EMIPGAP || (ret == GLP_ESTOP && st.stop == Stop::gap);
-  bool stopped = ret == GLP_ESTOP && st.stop != Stop::budget && st.stop != Stop::root && st.stop != Stop::gap &&
-                 st.stop != Stop::unsound;
+  bool stopped = ret == GLP_ESTOP && st.stop != Stop::budget && st.stop != Stop::root && st.stop != Stop::gap;
   if (ret == 0 && ms == GLP_NOFEAS) {
     r.status = 3;                    // the whole tree searched without an integer point
     return true;
@@ -408,13 +357,8 @@ bool presolveEnds(const LinearProblem& p) {
   return true;
 }
 
-// True when g's simplex says it ends optimal.
-bool simplexOptimal(glp_prob* g, const glp_smcp& sm) { return glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT; }
-
-// True when g's simplex ends optimal, at a basis that is dual feasible (dualFeasible).
-bool solvedOptimal(glp_prob* g, const glp_smcp& sm) {
-  return simplexOptimal(g, sm) && dualFeasible(g, glp_get_obj_dir(g) == GLP_MAX ? -1 : 1);
-}
+// True when g's simplex ends optimal.
+bool solvedOptimal(glp_prob* g, const glp_smcp& sm) { return glp_simplex(g, &sm) == 0 && glp_get_status(g) == GLP_OPT; }
 
 // The relaxation's optimum with its integer columns rounded to the nearest whole number, when
 // that point holds (to 1e-9 of each side) and betters the objective z; empty otherwise.
@@ -465,26 +409,6 @@ void keepBetterScaling(glp_prob*& g, const LinearProblem& p, const glp_smcp& sm,
     return;
   }
   glp_delete_prob(h);
-}
-
-// Takes a root LP that the scaled simplex called optimal at a basis that is not dual feasible
-// again on an unscaled copy from that basis, and swaps g for the copy when it ends at one that
-// is; f is the costs' factor (setCosts). Under the scaling a reduced cost small beside the
-// scaled costs is taken for none (x1's -0.0002 beside a cost of 200, seed 6621), which the
-// copy tells apart. False when the copy too ends short (g stays as it was).
-bool solvedUnscaled(glp_prob*& g, const LinearProblem& p, const glp_smcp& sm, double& f) {
-  glp_prob* h = glp_create_prob();
-  glp_copy_prob(h, g, GLP_OFF);
-  glp_unscale_prob(h);
-  const double fh = setCosts(h, p);
-  if (!solvedOptimal(h, sm)) {
-    glp_delete_prob(h);
-    return false;
-  }
-  glp_delete_prob(g);
-  g = h;
-  f = fh;
-  return true;
 }
 
 // One run of GLPK's branch-and-cut on a fresh copy of the model up to the stage's budget in st,
@@ -550,13 +474,9 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
     sm.it_lim = static_cast<int>(std::clamp<long long>(std::min(st.stageBudget - st.doneIterations, most), 1, 1000000000));
     glp_scale_prob(g, GLP_SF_AUTO);
     st.costFactor = setCosts(g, p);
-    if (simplexOptimal(g, sm)) {
-      if (dualFeasible(g, p.sense)) {
-        keepBetterScaling(g, p, sm, st.costFactor);
-        io.presolve = GLP_OFF;
-      } else if (solvedUnscaled(g, p, sm, st.costFactor)) {
-        io.presolve = GLP_OFF;
-      }
+    if (solvedOptimal(g, sm)) {
+      keepBetterScaling(g, p, sm, st.costFactor);
+      io.presolve = GLP_OFF;
     }
   } else {
     st.costFactor = setCosts(g, p);

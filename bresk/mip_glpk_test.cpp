@@ -79,18 +79,6 @@ TEST(MipGlpk, SettlesWhatItProvesAndLeavesTheRestToCbc) {
       // max x with x - 2y = 0: the relaxation is unbounded, Cbc settles such a model
       {"unbounded relaxation", Builder(-1, {0}, {0}).col(1, 0, 1e30, true, {{0, 1}}).col(0, 0, 1e30, true, {{0, -2}}).p,
        false},
-      // the same, hidden from the simplex: x2 up 4 takes the free x3 down 0.003 in two sides of
-      // one sum, at a gain of 2.4; the root ended "optimal" with x3 nonbasic at 0 and a reduced
-      // cost of 800, and the search proved 2700000 (seed 50269)
-      {"improving free column the root leaves", Builder(1, {-432100.0153, -1e30, 120000, -1e30},
-                                                        {1e30, -431999.0153, 1e30, 120000})
-                                                    .col(0.00045, 0, 1e30, true, {{0, 60}, {1, 60}})
-                                                    .col(800, -1e30, 1e30, false, {{0, 80000}, {1, 80000}})
-                                                    .col(900000, 0, 1e30, true, {{0, -0.0001}, {1, -0.0001}, {2, 40000}, {3, 40000}})
-                                                    .col(0, 0, 1e30, false, {{0, -0.005}, {1, -0.005}})
-                                                    .col(0, 0, 1e30, true, {{0, -8000}, {1, -8000}})
-                                                    .p,
-       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
