@@ -63,6 +63,7 @@ struct MipResult {
   std::vector<double> x;
   double objective = 0, bound = 0;
   double inttol = 0;                    // the integrality tolerance its search took, 0: none
+  bool shortLp = false;                 // its search rested on an LP that stopped short of optimal
   MipProgress last;
 };
 

@@ -394,10 +394,13 @@ void ruleOutRay(const brmip::LinearProblem& p, brmip::MipResult& r) {
   }
   // (only with a column whose cost improves in a direction its bounds leave open, and only
   // over widely spread coefficients or beside such a column's tiny cost, where the engines'
-  // own relaxations were seen to miss a ray: elsewhere their verdict on the relaxation
-  // stands, and a small model keeps Clp's module unloaded)
+  // own relaxations were seen to miss a ray, or after a search whose root LP stopped short of
+  // optimal: GLPK's ended "optimal" with a free column of cost 800 nonbasic at 0 where the
+  // rows let it run down at a gain, and its search proved a false optimum on that bound.
+  // Elsewhere the engines' verdict on the relaxation stands, and a small model keeps Clp's
+  // module unloaded)
   if ((r.status != 1 && r.status != 5) || r.x.empty() || r.code != 0 || !openImprovingColumn(p) ||
-      !(wideSpread(p) || tinyOpenCost(p)))
+      !(wideSpread(p) || tinyOpenCost(p) || r.shortLp))
     return;
   const ClpEngine* e = clpEngine();
   if (!e || !e->relaxationRay(p)) return;

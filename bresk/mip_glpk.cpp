@@ -43,6 +43,8 @@ struct GlpkState {
   int heldGmi = 0, heldMir = 0, heldClq = 0;  // ... and come back at the nodes as they were
   std::jmp_buf escape;            // where a fault inside GLPK returns to
   double costFactor = 1;          // GLPK's objective is the model's times this (see setCosts)
+  bool shortLp = false;         // an LP of the search was called optimal at a basis not dual feasible
+  bool openCost = false;          // some column's cost improves the way its bounds leave open
 };
 
 // GLPK's error hook: a fault inside the library abandons its solve instead of ending the program.
@@ -132,6 +134,47 @@ void loadGlpk(glp_prob* g, const LinearProblem& p) {
   }
 }
 
+// How far a reduced cost d of a nonbasic variable in status stat goes the way that improves
+// the objective (sense -1 maximises): past 0 for a variable at its lower bound, below it at
+// its upper bound, either way for a free one; 0 where it does not (and for a fixed one).
+double improvingPart(int stat, double d, int sense) {
+  const double v = sense < 0 ? -d : d;   // as minimised
+  switch (stat) {
+    case GLP_NL: return std::max(0.0, -v);
+    case GLP_NU: return std::max(0.0, v);
+    case GLP_NF: return std::fabs(v);
+    default: return 0.0;
+  }
+}
+
+// True when g's basic solution is dual feasible in the model's own units: no nonbasic column
+// or row has a reduced cost that improves the objective the way its bound leaves open, past
+// 1e-6 of the terms the reduced cost sums (a column's cost and its entries times the row
+// prices; a row's largest price). GLPK's primal simplex has ended "optimal" with a free
+// column nonbasic at 0 and a reduced cost of 800, its rows' prices being 0.
+bool dualFeasible(glp_prob* g, int sense) {
+  const int m = glp_get_num_rows(g), n = glp_get_num_cols(g);
+  std::vector<double> price(m + 1);
+  double most = 0;
+  for (int i = 1; i <= m; i++) {
+    price[i] = glp_get_row_dual(g, i);
+    most = std::max(most, std::fabs(price[i]));
+  }
+  for (int i = 1; i <= m; i++)
+    if (improvingPart(glp_get_row_stat(g, i), price[i], sense) > 1e-6 * (1.0 + most)) return false;
+  std::vector<int> ind(m + 1);
+  std::vector<double> val(m + 1);
+  for (int j = 1; j <= n; j++) {
+    const int stat = glp_get_col_stat(g, j);
+    if (stat == GLP_BS || stat == GLP_NS) continue;
+    const int len = glp_get_mat_col(g, j, ind.data(), val.data());
+    double terms = std::fabs(glp_get_obj_coef(g, j));
+    for (int k = 1; k <= len; k++) terms += std::fabs(val[k] * price[ind[k]]);
+    if (improvingPart(stat, glp_get_col_dual(g, j), sense) > 1e-6 * (1.0 + terms)) return false;
+  }
+  return true;
+}
+
 // Fills the progress counts from the search tree.
 void readProgress(glp_tree* t, GlpkState& st) {
   glp_prob* g = glp_ios_get_prob(t);
@@ -218,6 +261,12 @@ void onEvent(glp_tree* t, void* info) {
     glp_ios_heur_sol(t, st.start.data());
     st.start.clear();
   }
+  // A node's LP, like the root's, can end "optimal" at a basis that is not dual feasible: its
+  // bound then hides a ray the library looks for (only a column whose cost improves the way
+  // its bounds leave open can make one).
+  if (st.openCost && !st.shortLp && glp_ios_reason(t) == GLP_IROWGEN &&
+      !dualFeasible(glp_ios_get_prob(t), st.p->sense))
+    st.shortLp = true;
   readProgress(t, st);
   MipProgress& q = st.prog;
   q.event = 2;
@@ -477,6 +526,9 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
     if (solvedOptimal(g, sm)) {
       keepBetterScaling(g, p, sm, st.costFactor);
       io.presolve = GLP_OFF;
+      // The search's bounds rest on this root: one that is not truly optimal is said so, for
+      // the library to check the verdict against the relaxation on its own.
+      if (!dualFeasible(g, p.sense)) st.shortLp = true;
     }
   } else {
     st.costFactor = setCosts(g, p);
@@ -569,6 +621,10 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
   st.prog.best = p.sense < 0 ? -1e30 : 1e30;
   st.prog.bound = -st.prog.best;
   if (!glpkCanLoad(p)) return false;
+  for (int j = 0; j < p.ncols && !st.openCost; j++) {
+    const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
+    st.openCost = (c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30);
+  }
   glp_term_out(GLP_OFF);
   bool plain = allInteger(p);
   st.stageBudget = plain ? std::min(budget, kPlainIterations) : budget;
@@ -642,6 +698,7 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
   if (settled && (r.status == 5 || r.status == 12))
     r.code = st.stop == Stop::caller ? 2016 : st.stop == Stop::seconds ? 2017 : 2023;
   r.inttol = std::clamp(s.inttol, 1e-9, 1e-5);
+  r.shortLp = st.shortLp;
   r.last = st.prog;
   r.last.status = r.status;
   if (!r.x.empty()) r.last.best = r.objective;

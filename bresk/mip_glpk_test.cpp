@@ -53,6 +53,28 @@ std::vector<double> activities(const brmip::LinearProblem& p, const std::vector<
 
 const brmip::MipCallback kNoStop = [](const brmip::MipProgress&) { return false; };
 
+// A search whose root LP the simplex called optimal at a basis that is not dual feasible says
+// so, for the library to check its verdict against the relaxation; a root solved to its optimum
+// does not. In the first model x2 up 4 takes the free x3 down 0.003 in two sides of one sum, at
+// a gain of 2.4: the root ended "optimal" with x3 nonbasic at 0 and a reduced cost of 800.
+TEST(MipGlpk, SaysWhenAnLpOfItsSearchStoppedShort) {
+  const brmip::LinearProblem leftFree = Builder(1, {-432100.0153, -1e30, 120000, -1e30}, {1e30, -431999.0153, 1e30, 120000})
+                                            .col(0.00045, 0, 1e30, true, {{0, 60}, {1, 60}})
+                                            .col(800, -1e30, 1e30, false, {{0, 80000}, {1, 80000}})
+                                            .col(900000, 0, 1e30, true, {{0, -0.0001}, {1, -0.0001}, {2, 40000}, {3, 40000}})
+                                            .col(0, 0, 1e30, false, {{0, -0.005}, {1, -0.005}})
+                                            .col(0, 0, 1e30, true, {{0, -8000}, {1, -8000}})
+                                            .p;
+  brmip::MipSettings s;
+  brmip::MipResult r;
+  brmip::solveMipGlpk(leftFree, s, kNoStop, 1000000, 100000, r);
+  EXPECT_TRUE(r.shortLp);
+  Builder mixed(1, {4.5, -1e30}, {1e30, 7.25});
+  mixed.col(3, 0, 1e30, true, {{0, 2}, {1, 1}}).col(2, 0, 1e30, false, {{0, 1}, {1, 3}});
+  ASSERT_TRUE(brmip::solveMipGlpk(mixed.p, s, kNoStop, 1000000, 100000, r));
+  EXPECT_FALSE(r.shortLp);
+}
+
 // Within its budget GLPK settles what it can prove (an optimum equal to Cbc's with a point
 // that holds, an infeasibility) and leaves to Cbc a relaxation it cannot solve; the same
 // model gives the same point and counts every time.
