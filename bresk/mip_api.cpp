@@ -805,6 +805,65 @@ bool tinyCostStepImproves(const brmip::LinearProblem& p, const brmip::MipSetting
   return betters(p, s, best, y);
 }
 
+// The largest model the relaxation is solved exactly for (exactRelaxationSettles): entries,
+// rows and columns together, and seconds.
+constexpr size_t kExactEntries = 20000, kExactSize = 5000;
+constexpr double kExactSeconds = 10;
+
+// A search that ends with no verdict, or with a point it could not prove, on a small model is
+// settled by the relaxation solved exactly (GLPK's rational simplex), when that optimum's
+// integer columns are whole numbers exactly and the point, as it stands or with its continuous
+// columns solved again, meets every row and bound to its sides (holdsToItsSides) at the
+// relaxation's objective: no integer point betters the relaxation, so that point is the optimum.
+// One whole only to 5e-12 does not count: X5 = -3 + 4.5e-12 beside X6 = 3.000001 met
+// 2000 X5 - 0.009 X6 = -6000.027, where X5 = -3 misses it by 9e-9 and the point's gain of
+// 300000 is none (e2e mip_gain_at_rounding). Every method of Clp's, scaled or not, called the relaxation of a bounded model
+// unbounded, along no ray that holds on its rows (R1 caps the free x5 near 5.045e11 only
+// through 8e-06 of it beside 1000000 of the integer x3, at its bound of 10), and the search
+// gave no verdict, where the exact optimum is whole (seed 47833). True when it settles r.
+bool exactRelaxationSettles(const brmip::LinearProblem& p, const brmip::MipSettings& s, double seconds,
+                            brmip::MipResult& r) {
+  if (r.code != 0 || (r.status != 12 && r.status != 5) || p.index.size() > kExactEntries ||
+      static_cast<size_t>(p.ncols) + static_cast<size_t>(p.nrows) > kExactSize || seconds == 0)
+    return false;
+  brmip::ExactOptimum e;
+  if (!brmip::exactLpOptimum(p, seconds < 0 ? kExactSeconds : std::min(seconds, kExactSeconds), e)) return false;
+  std::vector<double> x = e.x;
+  if (static_cast<int>(x.size()) != p.ncols) return false;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j] && x[j] != std::round(x[j])) return false;
+  const double relaxed = brmip::objectiveAt(p, x);
+  // The exact simplex hands its point over in doubles, and over such coefficients its
+  // continuous columns can miss the rows past their rounding (the free x5 of 5.045e11 by 51, in
+  // 8e-06 of it): then they are solved again by Clp, the integer columns held.
+  const auto holds = [&](std::vector<double>& y) {
+    return holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y) &&
+           std::fabs(brmip::objectiveAt(p, y) - relaxed) <= optimumGap(s, relaxed);
+  };
+  if (!holds(x)) {
+    const ClpEngine* c = brmip::allInteger(p) ? nullptr : clpEngine();
+    if (!c) return false;
+    bool found = false;
+    for (auto solve : {c->fixedLpPoint, c->fixedLpPointUnscaled, c->fixedLpPointPresolved}) {
+      std::vector<double> y = e.x;
+      if (solve(p, y) && holds(y)) {
+        x = std::move(y);
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  const double z = brmip::objectiveAt(p, x);
+  // (a point of the search's own that betters it would mean the exact optimum is none)
+  if (r.status == 5 && !r.x.empty() && (brmip::objectiveAt(p, r.x) - z) * p.sense < -optimumGap(s, z)) return false;
+  r.status = 1;
+  r.x = std::move(x);
+  r.objective = z;
+  r.bound = z;
+  return true;
+}
+
 // Whether the relaxation has an improving ray that holds on its rows (a column whose cost
 // improves in a direction its bounds leave open first: without one there is none).
 bool relaxationHasRay(const brmip::LinearProblem& p) {
@@ -1329,6 +1388,7 @@ int solveMipLinear(BRmodel* m) {
   }
   ruleOutRay(p, r);
   confirmOptimum(p, s, s.seconds >= 0 ? std::max(0.0, s.seconds - elapsed(m)) : -1, refuted, r);
+  exactRelaxationSettles(p, s, s.seconds >= 0 ? std::max(0.0, s.seconds - elapsed(m)) : -1, r);
   storeMipResult(m, r.status, r.x, r.objective, r.bound);
   Result& res = m->res;
   res.simplex_iters = static_cast<int>(std::min<long long>(r.last.iterations, 2147483647));

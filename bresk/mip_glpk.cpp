@@ -47,6 +47,11 @@ struct GlpkState {
   bool openCost = false;          // some column's cost improves the way its bounds leave open
 };
 
+// GLPK's terminal hook: nothing of GLPK's reaches the user's screen. A fault inside it prints
+// its place in GLPK's sources even with the terminal output off, and the solve goes on without
+// it (onGlpkFault).
+int swallowText(void*, const char*) { return 1; }
+
 // GLPK's error hook: a fault inside the library abandons its solve instead of ending the program.
 void onGlpkFault(void* info) { std::longjmp(static_cast<GlpkState*>(info)->escape, 1); }
 
@@ -564,6 +569,7 @@ constexpr int kPlainNodes = 300;
 bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
   if (!glpkCanLoad(p)) return false;
   glp_term_out(GLP_OFF);
+  glp_term_hook(swallowText, nullptr);
   LinearProblem q = p;
   std::fill(q.integer.begin(), q.integer.end(), 0);
   GlpkState st;
@@ -626,6 +632,7 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
     st.openCost = (c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30);
   }
   glp_term_out(GLP_OFF);
+  glp_term_hook(swallowText, nullptr);
   bool plain = allInteger(p);
   st.stageBudget = plain ? std::min(budget, kPlainIterations) : budget;
   st.stageNodes = plain ? std::min(nodeBudget, kPlainNodes) : nodeBudget;
