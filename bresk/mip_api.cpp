@@ -590,7 +590,8 @@ bool holdsStrictly(const brmip::LinearProblem& p, std::vector<double>& x, bool s
   return false;
 }
 
-// Over widely spread coefficients, whether the relaxation's optimum, solved on its own with its
+// Over widely spread coefficients, or after a search one of whose LPs stopped short of optimal
+// (shortLp), whether the relaxation's optimum, solved on its own with its
 // open prices taken on, is an integer point that holds and betters y as continuousImproves
 // asks: the search's relaxations can stop short where that solve does not (a price of 5e-11 on
 // a column the rows let run to 4e10 kept an integer column at -1 where 3 is the optimum). Only
@@ -601,8 +602,9 @@ bool holdsStrictly(const brmip::LinearProblem& p, std::vector<double>& x, bool s
 // -0.99999999992 beside -8e-05 x2 in -8e-05 x2 - 8000000 x4 = 7999999.99936 let x2 run from 8,
 // the only point, to 0, and rounded the point missed the row by 6.4e-4, 8e-11 of its terms
 // (seed 26286). y becomes that point when it does.
-bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y) {
-  if (!wideSpread(p)) return false;
+bool relaxationImproves(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& y,
+                        bool shortLp) {
+  if (!wideSpread(p) && !shortLp) return false;
   const ClpEngine* e = clpEngine();
   std::vector<double> x;
   if (!e || !relaxationOptimum(*e, p, x)) return false;
@@ -810,6 +812,25 @@ bool tinyCostStepImproves(const brmip::LinearProblem& p, const brmip::MipSetting
 constexpr size_t kExactEntries = 20000, kExactSize = 5000;
 constexpr double kExactSeconds = 10;
 
+// x, or x with its continuous columns solved again by Clp's ways, its integer ones held, the
+// first that meets every row and bound to its sides (holdsToItsSides) at an objective within
+// the search's gap of z; empty when none does.
+std::vector<double> exactReach(const brmip::LinearProblem& p, const brmip::MipSettings& s, const std::vector<double>& x,
+                               double z) {
+  const auto holds = [&](std::vector<double>& y) {
+    return holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y) && std::fabs(brmip::objectiveAt(p, y) - z) <= optimumGap(s, z);
+  };
+  std::vector<double> y = x;
+  if (holds(y)) return y;
+  const ClpEngine* c = brmip::allInteger(p) ? nullptr : clpEngine();
+  if (!c) return {};
+  for (auto solve : {c->fixedLpPoint, c->fixedLpPointUnscaled, c->fixedLpPointPresolved}) {
+    y = x;
+    if (solve(p, y) && holds(y)) return y;
+  }
+  return {};
+}
+
 // A search that ends with no verdict, or with a point it could not prove, on a small model is
 // settled by the relaxation solved exactly (GLPK's rational simplex), when that optimum's
 // integer columns are whole numbers exactly and the point, as it stands or with its continuous
@@ -832,28 +853,11 @@ bool exactRelaxationSettles(const brmip::LinearProblem& p, const brmip::MipSetti
   if (static_cast<int>(x.size()) != p.ncols) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && x[j] != std::round(x[j])) return false;
-  const double relaxed = brmip::objectiveAt(p, x);
   // The exact simplex hands its point over in doubles, and over such coefficients its
   // continuous columns can miss the rows past their rounding (the free x5 of 5.045e11 by 51, in
-  // 8e-06 of it): then they are solved again by Clp, the integer columns held.
-  const auto holds = [&](std::vector<double>& y) {
-    return holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y) &&
-           std::fabs(brmip::objectiveAt(p, y) - relaxed) <= optimumGap(s, relaxed);
-  };
-  if (!holds(x)) {
-    const ClpEngine* c = brmip::allInteger(p) ? nullptr : clpEngine();
-    if (!c) return false;
-    bool found = false;
-    for (auto solve : {c->fixedLpPoint, c->fixedLpPointUnscaled, c->fixedLpPointPresolved}) {
-      std::vector<double> y = e.x;
-      if (solve(p, y) && holds(y)) {
-        x = std::move(y);
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
-  }
+  // 8e-06 of it): then they are solved again by Clp, the integer columns held (exactReach).
+  x = exactReach(p, s, x, brmip::objectiveAt(p, x));
+  if (x.empty()) return false;
   const double z = brmip::objectiveAt(p, x);
   // (a point of the search's own that betters it would mean the exact optimum is none)
   if (r.status == 5 && !r.x.empty() && (brmip::objectiveAt(p, r.x) - z) * p.sense < -optimumGap(s, z)) return false;
@@ -896,7 +900,7 @@ void solveConfirmed(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   // (pricedResiduals), that point is reported as a feasible one, with no bound.
   if (std::vector<double> y = r.x;
       r.status == 1 && r.code == 0 && !y.empty() &&
-      (continuousImproves(p, s, y) || relaxationImproves(p, s, y) || tinyCostStepImproves(p, s, y) ||
+      (continuousImproves(p, s, y) || relaxationImproves(p, s, y, r.shortLp) || tinyCostStepImproves(p, s, y) ||
        continuousFallsShort(p, s, y))) {
     brmip::MipSettings again = remaining(s, r.last);
     again.start = y;
