@@ -853,6 +853,27 @@ bool exactRelaxationSettles(const brmip::LinearProblem& p, const brmip::MipSetti
   if (static_cast<int>(x.size()) != p.ncols) return false;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && x[j] != std::round(x[j])) return false;
+  // The exact simplex can take a number of the data for a simple fraction near it, not the
+  // double it is: a model whose optimum such nearby numbers move by more than the gap is not
+  // settled so. Its prices tell how far: at 1e-9 of each row's side and terms, and of each
+  // column's bound (a fixed LP of 2000 x5 - 0.009 x6 = -6000.027 beside 900 x6 at a price of
+  // 3.3e13 was called infeasible, where it holds at x6 = 3.0000000000049).
+  if (static_cast<int>(e.y.size()) != p.nrows || static_cast<int>(e.d.size()) != p.ncols) return false;
+  {
+    std::vector<long double> mag(p.nrows, 0.0L);
+    for (int j = 0; j < p.ncols; j++)
+      for (int k = p.start[j]; k < p.start[j + 1]; k++) mag[p.index[k]] += std::fabs(p.value[k] * x[j]);
+    long double worth = 0.0L;
+    const auto side = [](double lo, double hi) {
+      return std::max(std::fabs(lo) < 1e30 ? std::fabs(lo) : 0.0, std::fabs(hi) < 1e30 ? std::fabs(hi) : 0.0);
+    };
+    for (int i = 0; i < p.nrows; i++)
+      worth += std::fabs(static_cast<long double>(e.y[i])) * 1e-9L * (1.0L + side(p.rowlb[i], p.rowub[i]) + mag[i]);
+    for (int j = 0; j < p.ncols; j++)
+      worth += std::fabs(static_cast<long double>(e.d[j])) * 1e-9L * (1.0L + side(p.collb[j], p.colub[j]));
+    const double z0 = brmip::objectiveAt(p, x);
+    if (!(worth <= optimumGap(s, z0))) return false;
+  }
   // The exact simplex hands its point over in doubles, and over such coefficients its
   // continuous columns can miss the rows past their rounding (the free x5 of 5.045e11 by 51, in
   // 8e-06 of it): then they are solved again by Clp, the integer columns held (exactReach).
