@@ -713,8 +713,17 @@ TEST_F(MipTest, AColumnNothingStopsMakesAnyPointTheVerdict) {
                  {'L', "0.04 x3 * neg 0.12 +"}};
   s12301.lb = {0, 0, 0, 2, -8};
   s12301.ub = {1, 1e30, 1e30, 7, -1};
+  // x4 in no row runs without end; the rest has its integer points only at the binary x5 = 1,
+  // which the engines take within their tolerance for 5e-9 over 1e8 x5
+  Model link;
+  link.n = 6;
+  link.types = "CCIBCB";
+  link.rows = {{'E', "3 x0 * 1.5 x2 * + 7 x3 * + 7 -"}, {'G', "x1 100000000 x5 * +"}};
+  link.lb = {0, -5, 0, 0, 0, 0};
+  link.ub = {1e30, -0.5, 1e30, 1, 1e30, 1};
   for (const Case& c : {Case{"called infeasible", stops, "900 x2 * neg 0.002 x3 * - 0.0001 x4 * +"},
-                        Case{"infeasible or unbounded", s12301, "0.03 x1 * 2000000 x2 * - 0.3 x3 * -"}}) {
+                        Case{"infeasible or unbounded", s12301, "0.03 x1 * 2000000 x2 * - 0.3 x3 * -"},
+                        Case{"in no row, beside a big link", link, "7 x0 * x3 - x4 - 6 x5 * +"}}) {
     SCOPED_TRACE(c.name);
     eachPresolveAndSense(m, c.s, c.objMin, c.objMin + " neg", [&](int) { EXPECT_EQ(status(), 4); });
   }

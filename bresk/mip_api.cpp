@@ -1373,7 +1373,10 @@ int solveMipLinear(BRmodel* m) {
   } else if (std::vector<int> runaway = runawayColumns(p); !runaway.empty()) {
     // Columns in no row that improve the objective without end make the model unbounded as
     // soon as the rest has an integer point: the rest, those columns costing nothing, is
-    // solved first, and its verdict of infeasible stands for the model.
+    // solved first, and its verdict of infeasible stands for the model. The rest is searched
+    // as any model is, the searches over its big coefficients of integer columns included: a
+    // binary that 1e8 times over holds x >= -5 at 1 was taken within the tolerance for 5e-9,
+    // and the rest called infeasible, or left without a verdict, where it holds at 1.
     brmip::LinearProblem rest = p;
     for (int j : runaway) rest.cost[j] = 0.0;
     // (a hurdle on the model's objective means nothing for the rest's)
@@ -1381,6 +1384,8 @@ int solveMipLinear(BRmodel* m) {
     rs.hurdle = false;
     solveConfirmed(rest, rs, cb, r);
     relaxationRefutesInfeasible(rest, rs, cb, r);
+    tightSearchRefutesInfeasible(rest, rs, cb, r);
+    cutSearchSettlesOpen(rest, rs, cb, r);
     settleOpenEnd(rest, rs, cb, r);
     if (r.status == 1 || r.status == 5 || (r.status == 4 && !r.x.empty())) {
       r.status = 4;
