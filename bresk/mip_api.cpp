@@ -768,6 +768,31 @@ void confirmOptimum(const brmip::LinearProblem& p, const brmip::MipSettings& s, 
   r.bound = p.sense < 0 ? 1e30 : -1e30;
 }
 
+// Whether the library's own search (clpPlainSearch, over Clp's relaxations solved until a verdict
+// holds on the model's rows) finds an integral node optimum that holds to its sides, for a
+// model that the engines left without a point: r then takes it as an optimum for
+// confirmOptimum to confirm, or report as a feasible point. Both engines called a model
+// unbounded whose relaxation is bounded only at 1e19 (X4 <= 1e7 * X6 with X6 binary caps the
+// integer X4, and -7e6 * X4 beside 6e-6 * X5 in a row then caps X5 near 1.16e19), and no
+// ray of it bore that out.
+bool plainSearchFindsPoint(const brmip::LinearProblem& p, const brmip::MipSettings& s, double seconds,
+                           brmip::MipResult& r) {
+  if (!r.x.empty() || r.code != 0) return false;
+  const ClpEngine* e = clpEngine();
+  if (!e) return false;
+  brmip::LinearProblem q;
+  const brmip::LinearProblem& searched = brmip::tightenBigCoefficients(p, kCutCoefficient, q) ? q : p;
+  std::vector<double> found;
+  const double none = p.sense < 0 ? -1e300 : 1e300;
+  if (e->plainSearch(searched, none, optimumGap(s, 0.0), kConfirmNodes, kConfirmIterations, seconds, found) ||
+      found.empty() || !holdsStrictly(p, found) || !holdsToItsSides(p, found))
+    return false;
+  r.x = std::move(found);
+  r.objective = brmip::objectiveAt(p, r.x);
+  r.status = 1;
+  return true;
+}
+
 // Whether an integer column of a tiny cost beside the largest (1e-9 of it at most), moved the
 // way its cost improves, to its bound or a whole step, with the continuous columns solved
 // again, gives a point that holds and betters y as continuousImproves asks: the engines scale
@@ -1414,6 +1439,9 @@ int solveMipLinear(BRmodel* m) {
         !(openImprovingColumn(p) && absorbedRay(p)) && !relaxationHasRay(p)) {
       r.status = r.x.empty() ? 12 : 5;
       r.bound = p.sense < 0 ? 1e30 : -1e30;
+      // without a point the library's own search looks for one, which is then confirmed as an
+      // optimum or reported as a feasible point (confirmOptimum)
+      refuted = plainSearchFindsPoint(p, s, s.seconds >= 0 ? std::max(0.0, s.seconds - elapsed(m)) : -1, r) || refuted;
     }
   }
   ruleOutRay(p, r);

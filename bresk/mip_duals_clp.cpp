@@ -126,6 +126,33 @@ namespace {
 // that a certificate proves, or neither.
 enum class NodeLp { optimum, infeasible, unsettled };
 
+// Nodes the exact simplex takes when no way of Clp's settled them, as a linear solve's: small
+// enough for rational arithmetic to finish within its seconds.
+constexpr int kExactEntries = 20000, kExactSize = 5000;
+constexpr double kExactSeconds = 10;
+
+// The node's relaxation within the bounds lo, hi solved by GLPK's exact simplex: true, with its
+// point in x and the bound its prices prove on the rows (lp_dual_bound) in bound, when that
+// finds an optimum whose prices prove one. Clp's every way called a relaxation unbounded whose
+// optimum lies near 1.16e19 (X5 capped through 6e-6 * X5 beside -7e6 * X4 in one row, X4 <= 1e7
+// by another), which the exact simplex solves.
+bool exactNode(const LinearProblem& p, const std::vector<double>& lo, const std::vector<double>& hi, double seconds,
+               std::vector<double>& x, double& bound) {
+  if (p.start[p.ncols] > kExactEntries || p.nrows + p.ncols > kExactSize) return false;
+  LinearProblem node = p;
+  node.collb = lo;
+  node.colub = hi;
+  ExactOptimum e;
+  if (!exactLpOptimum(node, std::min(kExactSeconds, std::max(0.01, seconds)), e)) return false;
+  const double sense = p.sense < 0 ? -1.0 : 1.0;
+  const bresk::LpArrays a = bresk::lp_arrays_of(p, lo, hi);
+  const double z = bresk::lp_dual_bound(a, e.y.data(), sense) + sense * p.objconst;
+  if (!(z > -1e300) || static_cast<int>(e.x.size()) < p.ncols) return false;
+  bound = z;
+  x.assign(e.x.begin(), e.x.begin() + p.ncols);
+  return true;
+}
+
 // Solves the relaxation within the bounds lo, hi until a verdict holds on the model's own rows:
 // Clp's dual simplex on lp (scaled, from the basis the last node left); unscaled from the slack
 // basis, by the dual simplex (its tolerance on prices 1e-10) and by the primal one; and with
@@ -206,6 +233,7 @@ NodeLp solveNode(ClpSimplex& lp, const LinearProblem& p, const std::vector<doubl
   }
   if (found) return NodeLp::optimum;
   if (!bresk::lp_elastic_certificate(a, seconds).empty()) return NodeLp::infeasible;
+  if (exactNode(p, lo, hi, seconds, x, bound)) return NodeLp::optimum;
   return NodeLp::unsettled;
 }
 
