@@ -611,11 +611,6 @@ std::vector<double> lp_elastic_certificate(const LpArrays& a, double seconds) {
 }
 
 namespace {
-// Models the exact simplex takes when no way of Clp's reached a verdict: small enough for
-// rational arithmetic to finish within its seconds.
-constexpr int kExactEntries = 20000, kExactSize = 5000;
-constexpr double kExactSeconds = 10;
-
 // The optimum GLPK's exact simplex finds, within seconds; none where it finds no optimum.
 std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds) {
   brmip::ExactOptimum e;
@@ -787,7 +782,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     // over them, give their memory to the solve and are built again for the checks after it.
     std::optional<brmip::ExactOptimum> ex;
     if (exact)
-      ex = exact_optimum(la, m->sense, tlim > 0 ? std::min(kExactSeconds, std::max(0.01, tlim - elapsed(m))) : kExactSeconds);
+      ex = exact_optimum(la, m->sense, tlim > 0 ? std::min(brmip::kExactSeconds, std::max(0.01, tlim - elapsed(m))) : brmip::kExactSeconds);
     if (!merged) a = LpArrays();
     {
       // Clp's sprint passes print to standard output when a pass is stopped.
@@ -1009,11 +1004,12 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
   return code;
 }
 
-// Whether the model is one the exact simplex takes (kExactEntries, kExactSize).
+// Whether the model is one the exact simplex takes (brmip::exactFits).
 bool exact_fits(const BRmodel* m) {
   LpArrays a;
   lp_arrays(m, a);
-  return a.value.size() <= static_cast<size_t>(kExactEntries) && a.cost.size() + a.rowlb.size() <= static_cast<size_t>(kExactSize);
+  return brmip::exactFits(static_cast<long long>(a.value.size()), static_cast<long long>(a.rowlb.size()),
+                          static_cast<long long>(a.cost.size()));
 }
 
 }  // namespace

@@ -129,6 +129,16 @@ struct ExactOptimum {
 // seconds; true, with e filled, when that proves an optimum.
 bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e);
 
+// The largest problem the exact simplex is given, small enough for rational arithmetic to end
+// within its seconds: entries, and rows and columns together.
+inline constexpr long long kExactEntries = 20000, kExactSize = 5000;
+inline constexpr double kExactSeconds = 10;
+
+// Whether a problem of these counts is one the exact simplex takes.
+inline bool exactFits(long long entries, long long rows, long long cols) {
+  return entries <= kExactEntries && rows + cols <= kExactSize;
+}
+
 // The problem with the coefficients of at least `least` on integer columns cut, in one-sided
 // rows, to what the column bounds (first tightened from the rows) let those rows need, and with
 // those bounds: the same integer points, over a far tighter relaxation. False when nothing is

@@ -832,11 +832,6 @@ bool tinyCostStepImproves(const brmip::LinearProblem& p, const brmip::MipSetting
   return betters(p, s, best, y);
 }
 
-// The largest model the relaxation is solved exactly for (exactRelaxationSettles): entries,
-// rows and columns together, and seconds.
-constexpr size_t kExactEntries = 20000, kExactSize = 5000;
-constexpr double kExactSeconds = 10;
-
 // x, or x with its continuous columns solved again by Clp's ways, its integer ones held, the
 // first that meets every row and bound to its sides (holdsToItsSides) at an objective within
 // the search's gap of z; empty when none does.
@@ -869,11 +864,12 @@ std::vector<double> exactReach(const brmip::LinearProblem& p, const brmip::MipSe
 // gave no verdict, where the exact optimum is whole (seed 47833). True when it settles r.
 bool exactRelaxationSettles(const brmip::LinearProblem& p, const brmip::MipSettings& s, double seconds,
                             brmip::MipResult& r) {
-  if (r.code != 0 || (r.status != 12 && r.status != 5) || p.index.size() > kExactEntries ||
-      static_cast<size_t>(p.ncols) + static_cast<size_t>(p.nrows) > kExactSize || seconds == 0)
+  if (r.code != 0 || (r.status != 12 && r.status != 5) || seconds == 0 ||
+      !brmip::exactFits(static_cast<long long>(p.index.size()), p.nrows, p.ncols))
     return false;
   brmip::ExactOptimum e;
-  if (!brmip::exactLpOptimum(p, seconds < 0 ? kExactSeconds : std::min(seconds, kExactSeconds), e)) return false;
+  if (!brmip::exactLpOptimum(p, seconds < 0 ? brmip::kExactSeconds : std::min(seconds, brmip::kExactSeconds), e))
+    return false;
   std::vector<double> x = e.x;
   if (static_cast<int>(x.size()) != p.ncols) return false;
   for (int j = 0; j < p.ncols; j++)

@@ -126,11 +126,6 @@ namespace {
 // that a certificate proves, or neither.
 enum class NodeLp { optimum, infeasible, unsettled };
 
-// Nodes the exact simplex takes when no way of Clp's settled them, as a linear solve's: small
-// enough for rational arithmetic to finish within its seconds.
-constexpr int kExactEntries = 20000, kExactSize = 5000;
-constexpr double kExactSeconds = 10;
-
 // The node's relaxation within the bounds lo, hi solved by GLPK's exact simplex: true, with its
 // point in x and the bound its prices prove on the rows (lp_dual_bound) in bound, when that
 // finds an optimum whose prices prove one. Clp's every way called a relaxation unbounded whose
@@ -138,7 +133,7 @@ constexpr double kExactSeconds = 10;
 // by another), which the exact simplex solves.
 bool exactNode(const LinearProblem& p, const std::vector<double>& lo, const std::vector<double>& hi, double seconds,
                std::vector<double>& x, double& bound) {
-  if (p.start[p.ncols] > kExactEntries || p.nrows + p.ncols > kExactSize) return false;
+  if (!exactFits(p.start[p.ncols], p.nrows, p.ncols)) return false;
   LinearProblem node = p;
   node.collb = lo;
   node.colub = hi;
