@@ -102,6 +102,20 @@ inline bool allInteger(const LinearProblem& p) {
   return std::all_of(p.integer.begin(), p.integer.end(), [](auto v) { return v != 0; });
 }
 
+// True when column j's cost improves the objective in a direction its bounds leave open.
+inline bool improvesOpen(const LinearProblem& p, int j) {
+  const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
+  return (c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30);
+}
+
+// True when some column improves the objective in a direction its bounds leave open: without
+// one, every ray of the relaxation costs nothing and the relaxation is bounded.
+inline bool openImprovingColumn(const LinearProblem& p) {
+  for (int j = 0; j < p.ncols; j++)
+    if (improvesOpen(p, j)) return true;
+  return false;
+}
+
 // Called on every solver event; returns true to stop the solve.
 using MipCallback = std::function<bool(const MipProgress&)>;
 

@@ -350,19 +350,8 @@ bool absorbedRay(const brmip::LinearProblem& p) {
   return !lp_absorbed_ray(lp_arrays_of(p, p.collb, p.colub), p.sense < 0 ? -1.0 : 1.0).empty();
 }
 
-// True when column j's cost improves the objective in a direction its bounds leave open.
-bool improvesOpen(const brmip::LinearProblem& p, int j) {
-  const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
-  return (c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30);
-}
-
-// True when some column improves the objective in a direction its bounds leave open: without
-// one, every ray of the relaxation costs nothing and the relaxation is bounded.
-bool openImprovingColumn(const brmip::LinearProblem& p) {
-  for (int j = 0; j < p.ncols; j++)
-    if (improvesOpen(p, j)) return true;
-  return false;
-}
+using brmip::improvesOpen;
+using brmip::openImprovingColumn;
 
 // True when some such column's cost is small beside the largest cost or the column's largest
 // entry (at most 1e-4 of either): the engines' tolerances can take such a cost for none, and

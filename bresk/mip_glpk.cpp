@@ -627,10 +627,7 @@ bool solveMipGlpk(const LinearProblem& p, const MipSettings& s, const MipCallbac
   st.prog.best = p.sense < 0 ? -1e30 : 1e30;
   st.prog.bound = -st.prog.best;
   if (!glpkCanLoad(p)) return false;
-  for (int j = 0; j < p.ncols && !st.openCost; j++) {
-    const double c = p.sense < 0 ? -p.cost[j] : p.cost[j];   // as minimised
-    st.openCost = (c < 0 && p.colub[j] >= 1e30) || (c > 0 && p.collb[j] <= -1e30);
-  }
+  st.openCost = openImprovingColumn(p);
   glp_term_out(GLP_OFF);
   glp_term_hook(swallowText, nullptr);
   bool plain = allInteger(p);
