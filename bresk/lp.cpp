@@ -466,15 +466,24 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
     if (ray) d.assign(ray.get(), ray.get() + a.collb.size());
     if ((ray && lp_ray_holds_strictly(a, d, sense)) || !lp_improving_ray(a, sense, seconds).empty()) return OpenOutcome::ray;
   }
-  // Unbounded along no ray that holds, infeasible though the point meets the rows, or stopped
-  // on its own errors, the simplex lost its way on the moved model: the open column can be
-  // held only very far out (x2 at 2.6e17, through 0.0004 x2 beside 700000 x6 in a row whose
-  // own room is 30, lets x6 reach 1.5e8 and x7 gain 500 of objective, seed 53682 unreduced),
-  // and Clp's simplex called that moved model unbounded, primal and dual, scaled or not. On a
-  // small model the exact simplex settles it, on the model's own costs: its optimum, taken as
-  // Clp's start (exact_start), is taken on when it meets the rows; one better by more than
-  // rounding that does not leaves the first unproven; one no better confirms it.
-  if (feasible && (q.status() == 1 || q.status() == 2 || q.status() == 4) && exact_fits(a)) {
+  // Unbounded along no ray that holds, infeasible though the point meets the rows, stopped on
+  // its own errors, or optimal where its prices do not hold on the moved costs, the simplex
+  // lost its way on the moved model: the open column can be held only very far out (x2 at
+  // 2.6e17, through 0.0004 x2 beside 700000 x6 in a row whose own room is 30, lets x6 reach
+  // 1.5e8 and x7 gain 500 of objective, seed 53682 unreduced), and Clp's simplex called that
+  // moved model unbounded, primal and dual, scaled or not; with 4e-14 x2 (x2 at 2.6e27), after
+  // Clp's presolve, it called it optimal with x2 at 0 at a moved reduced cost of 1e-5 that
+  // gains. On a small model the exact simplex settles it, on the model's own costs: its
+  // optimum, taken as Clp's start (exact_start), is taken on when it meets the rows; one better
+  // by more than rounding that does not leaves the first unproven; one no better confirms it.
+  const auto lost = [&] {
+    if (q.status() == 1 || q.status() == 2 || q.status() == 4) return true;
+    if (q.status() != 0) return false;
+    LpArrays moved = a;
+    for (const auto& [j, delta] : open) moved.cost[j] += delta;
+    return !lp_duals_hold(moved, q.primalColumnSolution(), q.dualRowSolution(), sense);
+  };
+  if (feasible && exact_fits(a) && lost()) {
     const auto e = exact_optimum(a, sense, seconds > 0 ? std::min(brmip::kExactSeconds, seconds) : brmip::kExactSeconds);
     if (e) {
       const double first = lp_objective(a, s.primalColumnSolution());
@@ -664,8 +673,10 @@ double lp_objective(const LpArrays& a, const double* x) {
 
 // Starts Clp at the basis of the exact optimum e and solves from there, unscaled, by the dual
 // simplex. Where that ends on no optimum (Clp's tolerances, over terms of 6e-5 beside 80000,
-// still called a model of optimum 9.58e13 unbounded from it), e itself is taken for Clp's
-// outcome; the checks after the solve hold either to the model as they hold any outcome.
+// still called a model of optimum 9.58e13 unbounded from it), or on one worse than e's by more
+// than rounding (from the basis of x2 at 2.6e21, through 4e-8 x2 beside 700000 x6, Clp's dual
+// simplex left for an optimum 500 short of it), e itself is taken for Clp's outcome; the
+// checks after the solve hold either to the model as they hold any outcome.
 void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   const int n = s.numberColumns(), nr = s.numberRows();
   // (a row's status in Clp, as in GLPK, names the bound its activity is at)
@@ -684,7 +695,18 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   std::copy(e.x.begin(), e.x.end(), s.primalColumnSolution());
   s.scaling(0);
   s.dual();
-  if (s.status() != 0) {
+  // the objective at a point in the minimising sense, and the size of its terms
+  const auto objective = [&](const double* x) {
+    long double z = 0.0L, size = 0.0L;
+    for (int j = 0; j < n; ++j) {
+      const long double t = static_cast<long double>(s.optimizationDirection()) * s.objective()[j] * x[j];
+      z += t;
+      size += std::fabs(t);
+    }
+    return std::pair{static_cast<double>(z), static_cast<double>(size)};
+  };
+  const auto [ze, size] = objective(e.x.data());
+  if (s.status() != 0 || objective(s.primalColumnSolution()).first > ze + 1e-9 * (1.0 + size)) {
     std::copy(e.x.begin(), e.x.end(), s.primalColumnSolution());
     std::copy(e.act.begin(), e.act.end(), s.primalRowSolution());
     std::copy(e.y.begin(), e.y.end(), s.dualRowSolution());
