@@ -519,14 +519,18 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
                                                      double z);
 // An optimum of s whose prices leave it open (lp_open_columns) is taken on by the primal
 // simplex from its basis, first with the open columns' costs moved until their prices are
-// seen, then with the model's own costs from where that leaves it. `better` when s then holds
-// that outcome, better by more than 1e-7 of the objective and feasible on a's rows (its prices
-// are the caller's to check); `ray` when the moved costs' simplex ends on a ray that lowers
-// the model's own objective too (lp_ray_holds_strictly), or the model's own costs from that
-// basis end on a ray of the simplex that keeps the rows (lp_ray_keeps_rows), which with s's
-// point, feasible on a's rows, proves the model unbounded; `none` otherwise, s left as it
-// was. The search for a ray keeps within seconds when that is positive. Clp's module.
-enum class OpenOutcome { none, better, ray };
+// seen, then with the model's own costs from where that leaves it; where the simplex loses
+// its way on the moved model (unbounded along no ray that holds, infeasible, stopped on its
+// errors), a small model (brmip::exactFits) is handed to the exact simplex instead. `better`
+// when s then holds that outcome, better by more than 1e-7 of the objective and feasible on
+// a's rows (its prices are the caller's to check); `ray` when the moved costs' simplex ends on
+// a ray that lowers the model's own objective too (lp_ray_holds_strictly), or the model's own
+// costs from that basis end on a ray of the simplex that keeps the rows (lp_ray_keeps_rows),
+// which with s's point, feasible on a's rows, proves the model unbounded; `unproven` when the
+// exact simplex's optimum is better than s's but does not meet a's rows in doubles (s is left
+// as it was, and is no optimum); `none` otherwise, s left as it was. The search for a ray
+// keeps within seconds when that is positive, as does the exact simplex. Clp's module.
+enum class OpenOutcome { none, better, ray, unproven };
 OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds);
 // Solves s again, without presolve and from where it stands, until its verdict holds on the
 // arrays: an infeasible one by a certificate (the dual ray, a row or a pair of rows, the

@@ -437,6 +437,13 @@ std::unique_ptr<ClpSimplex> barrier_model(const ClpSimplex& s, const LpArrays& a
 
 bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) { return confirm_verdict(s, a, sense); }
 
+namespace {
+bool exact_fits(const LpArrays& a);
+std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds);
+void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e);
+double lp_objective(const LpArrays& a, const double* x);
+}  // namespace
+
 OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
   const double z = s.objectiveValue();
   const auto open = lp_open_columns(a, s.primalColumnSolution(), s.dualRowSolution(), sense, z);
@@ -449,7 +456,8 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
   // where 0.0073 is reached. The simplex here takes prices down to 1e-10.
   q.setDualTolerance(1e-10);
   q.primal();
-  if (q.status() == 2 && lp_point_feasible(a, s.primalColumnSolution())) {
+  const bool feasible = lp_point_feasible(a, s.primalColumnSolution());
+  if (q.status() == 2 && feasible) {
     // a ray of the moved costs that lowers the model's own objective too, from a point that
     // meets the rows, proves the model unbounded (the open price was a ray's tiny cost); where
     // the simplex keeps no such ray, the model's cone is asked for one
@@ -457,9 +465,41 @@ OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense,
     std::vector<double> d;
     if (ray) d.assign(ray.get(), ray.get() + a.collb.size());
     if ((ray && lp_ray_holds_strictly(a, d, sense)) || !lp_improving_ray(a, sense, seconds).empty()) return OpenOutcome::ray;
-  } else if (q.status() != 0 && q.status() != 2) {
-    return OpenOutcome::none;
   }
+  // Unbounded along no ray that holds, infeasible though the point meets the rows, stopped on
+  // its own errors, or optimal where its prices do not hold on the moved costs, the simplex
+  // lost its way on the moved model: the open column can be held only very far out (x2 at
+  // 2.6e17, through 0.0004 x2 beside 700000 x6 in a row whose own room is 30, lets x6 reach
+  // 1.5e8 and x7 gain 500 of objective, seed 53682 unreduced), and Clp's simplex called that
+  // moved model unbounded, primal and dual, scaled or not; with 4e-14 x2 (x2 at 2.6e27), after
+  // Clp's presolve, it called it optimal with x2 at 0 at a moved reduced cost of 1e-5 that
+  // gains. On a small model the exact simplex settles it, on the model's own costs: its
+  // optimum, taken as Clp's start (exact_start), is taken on when it meets the rows; one better
+  // by more than rounding that does not leaves the first unproven; one no better confirms it.
+  const auto lost = [&] {
+    if (q.status() == 1 || q.status() == 2 || q.status() == 4) return true;
+    if (q.status() != 0) return false;
+    LpArrays moved = a;
+    for (const auto& [j, delta] : open) moved.cost[j] += delta;
+    return !lp_duals_hold(moved, q.primalColumnSolution(), q.dualRowSolution(), sense);
+  };
+  if (feasible && exact_fits(a) && lost()) {
+    const auto e = exact_optimum(a, sense, seconds > 0 ? std::min(brmip::kExactSeconds, seconds) : brmip::kExactSeconds);
+    if (e) {
+      const double first = lp_objective(a, s.primalColumnSolution());
+      const auto gains = [&](const double* x) {
+        return sense * (lp_objective(a, x) - first) < -1e-7 * (1.0 + std::fabs(first));
+      };
+      if (!gains(e->x.data())) return OpenOutcome::none;
+      ClpSimplex r(s);
+      exact_start(r, *e);
+      if (r.status() != 0 || !lp_point_feasible(a, r.primalColumnSolution()) || !gains(r.primalColumnSolution()))
+        return OpenOutcome::unproven;
+      s = r;
+      return OpenOutcome::better;
+    }
+  }
+  if (q.status() != 0 && q.status() != 2) return OpenOutcome::none;
   // unbounded with the moved costs leaves a basis all the same
   for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j]);
   q.primal();
@@ -618,10 +658,25 @@ std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense
   return e;
 }
 
+// Whether the arrays make a problem the exact simplex takes (brmip::exactFits).
+bool exact_fits(const LpArrays& a) {
+  return brmip::exactFits(static_cast<long long>(a.value.size()), static_cast<long long>(a.rowlb.size()),
+                          static_cast<long long>(a.cost.size()));
+}
+
+// The objective c'x of a point, without the model's constant, in extended precision.
+double lp_objective(const LpArrays& a, const double* x) {
+  long double z = 0.0L;
+  for (size_t j = 0; j < a.cost.size(); ++j) z += static_cast<long double>(a.cost[j]) * x[j];
+  return static_cast<double>(z);
+}
+
 // Starts Clp at the basis of the exact optimum e and solves from there, unscaled, by the dual
 // simplex. Where that ends on no optimum (Clp's tolerances, over terms of 6e-5 beside 80000,
-// still called a model of optimum 9.58e13 unbounded from it), e itself is taken for Clp's
-// outcome; the checks after the solve hold either to the model as they hold any outcome.
+// still called a model of optimum 9.58e13 unbounded from it), or on one worse than e's by more
+// than rounding (from the basis of x2 at 2.6e21, through 4e-8 x2 beside 700000 x6, Clp's dual
+// simplex left for an optimum 500 short of it), e itself is taken for Clp's outcome; the
+// checks after the solve hold either to the model as they hold any outcome.
 void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   const int n = s.numberColumns(), nr = s.numberRows();
   // (a row's status in Clp, as in GLPK, names the bound its activity is at)
@@ -640,7 +695,18 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   std::copy(e.x.begin(), e.x.end(), s.primalColumnSolution());
   s.scaling(0);
   s.dual();
-  if (s.status() != 0) {
+  // the objective at a point in the minimising sense, and the size of its terms
+  const auto objective = [&](const double* x) {
+    long double z = 0.0L, size = 0.0L;
+    for (int j = 0; j < n; ++j) {
+      const long double t = static_cast<long double>(s.optimizationDirection()) * s.objective()[j] * x[j];
+      z += t;
+      size += std::fabs(t);
+    }
+    return std::pair{static_cast<double>(z), static_cast<double>(size)};
+  };
+  const auto [ze, size] = objective(e.x.data());
+  if (s.status() != 0 || objective(s.primalColumnSolution()).first > ze + 1e-9 * (1.0 + size)) {
     std::copy(e.x.begin(), e.x.end(), s.primalColumnSolution());
     std::copy(e.act.begin(), e.act.end(), s.primalRowSolution());
     std::copy(e.y.begin(), e.y.end(), s.dualRowSolution());
@@ -839,6 +905,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     if (confirmed && proven && s->status() == 0) {
       const OpenOutcome o = take_on_open_optimum(*s, la, m->sense, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0);
       if (o == OpenOutcome::better) proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
+      if (o == OpenOutcome::unproven) proven = false;
       openray = o == OpenOutcome::ray;
     }
     if (confirmed && proven && s->status() == 0 && !lp_point_feasible(la, s->primalColumnSolution(), 1e-6))
@@ -1008,8 +1075,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
 bool exact_fits(const BRmodel* m) {
   LpArrays a;
   lp_arrays(m, a);
-  return brmip::exactFits(static_cast<long long>(a.value.size()), static_cast<long long>(a.rowlb.size()),
-                          static_cast<long long>(a.cost.size()));
+  return exact_fits(a);
 }
 
 }  // namespace
