@@ -480,6 +480,16 @@ bool pricedResiduals(const brmip::LinearProblem& p, const std::vector<double>& x
   return 2.0L * worth >= gain;
 }
 
+// Whether x betters y by more than the search's gap and a millionth of it, and by more than its
+// residuals are worth (pricedResiduals); y becomes x when it does.
+bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& x,
+             std::vector<double>& y) {
+  const double z = brmip::objectiveAt(p, y), zx = brmip::objectiveAt(p, x);
+  if (!((z - zx) * p.sense > optimumGap(s, z)) || pricedResiduals(p, x, y)) return false;
+  y = std::move(x);
+  return true;
+}
+
 // The LP left when x's integer columns are held, its optimum into x, solved by Clp's simplex and,
 // where that optimum meets some row or bound only to the simplex's tolerance (holdsToItsSides),
 // once more after Clp's presolve, whose optimum takes x's place when it meets every row and bound
@@ -492,33 +502,6 @@ bool sidesFixedLpPoint(const ClpEngine& e, const brmip::LinearProblem& p, std::v
   if (!e.fixedLpPoint(p, x)) return false;
   if (holdsToItsSides(p, x)) return true;
   if (e.fixedLpPointPresolved(p, y) && holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y)) x = std::move(y);
-  return true;
-}
-
-// Whether x's objective is better by more than the search's gap than the best its continuous
-// columns reach with its integer columns held, where that best point holds to its sides
-// (sidesFixedLpPoint, whose basic columns are solved in extended precision): then x gains only
-// by the rounding it meets its rows to, however small that is beside their sides. X5 = -3 holds
-// X6 at 3.0000000000049 through 2000 X5 - 0.009 X6 = -6000.027, and X6 = 2.9999998 misses that
-// row by 1.8e-9, within 1e-12 of its side (holdsToItsSides), where at the row's price of 3.3e13
-// it took X1 from 6.0001 to 0 for a gain of 60000 (e2e mip_gain_at_rounding).
-bool gainsOnlyAtRounding(const brmip::LinearProblem& p, const brmip::MipSettings& s, const std::vector<double>& x) {
-  if (brmip::allInteger(p)) return false;
-  const ClpEngine* e = clpEngine();
-  std::vector<double> y = x;
-  if (!e || !sidesFixedLpPoint(*e, p, y) || !holdsOnBounds(p, y, 1e-9) || !holdsToItsSides(p, y)) return false;
-  const double zx = brmip::objectiveAt(p, x), zy = brmip::objectiveAt(p, y);
-  return (zy - zx) * p.sense > optimumGap(s, zy);
-}
-
-// Whether x betters y by more than the search's gap and a millionth of it, by more than its
-// residuals are worth (pricedResiduals), and by what its continuous columns reach with its
-// integer ones held (gainsOnlyAtRounding); y becomes x when it does.
-bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::vector<double>& x,
-             std::vector<double>& y) {
-  const double z = brmip::objectiveAt(p, y), zx = brmip::objectiveAt(p, x);
-  if (!((z - zx) * p.sense > optimumGap(s, z)) || pricedResiduals(p, x, y) || gainsOnlyAtRounding(p, s, x)) return false;
-  y = std::move(x);
   return true;
 }
 

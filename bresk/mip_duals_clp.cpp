@@ -37,104 +37,10 @@ void solveIntegersFixed(const LinearProblem& p, const std::vector<double>& x, Co
   lp.initialSolve(opt);
 }
 
-// The most rows whose basis refineBasic solves again (densely).
-constexpr int kRefineRows = 400;
-
-// The basic columns of lp's final basis solved again from its nonbasic ones, in extended
-// precision, into x: the simplex meets the rows only to its tolerances, and where a row's
-// price is large that miss is worth more than the search's gap. 2000 x5 - 0.009 x6 = -6000.027
-// with x5 held at -3 fixes x6 at 3.0000000000049; the simplex's x6 = 2.9999998 missed the row by
-// 1.8e-9, within 1e-12 of its side, and at its price of 3.3e13 (900 x6 beside -3e-05 x1 in the
-// next rows) took x1 to 0 for a gain of 60000 over the optimum. x is left as it is when the
-// basis is not square or singular, or when its exact point leaves some bound or row by more
-// than 1e-9 of its size (the simplex's point then stands, as before).
-void refineBasic(const LinearProblem& p, const ClpSimplex& lp, std::vector<double>& x) {
-  const int m = p.nrows, n = p.ncols;
-  if (m == 0 || m > kRefineRows || lp.numberRows() != m || lp.numberColumns() != n) return;
-  const double* cl = lp.columnLower();
-  const double* cu = lp.columnUpper();
-  const double* rl = lp.rowLower();
-  const double* ru = lp.rowUpper();
-  const double* ra = lp.primalRowSolution();
-  // a nonbasic variable's value: its bound, or where the simplex left it when it is free
-  const auto at = [](ClpSimplex::Status st, double lo, double hi, double v) {
-    if (st == ClpSimplex::atLowerBound || st == ClpSimplex::isFixed) return lo > -1e30 ? lo : v;
-    if (st == ClpSimplex::atUpperBound) return hi < 1e30 ? hi : v;
-    return v;
-  };
-  // the basic variables: columns j, then rows as n + i (a row's activity r_i, with A x - r = 0)
-  std::vector<int> basic;
-  std::vector<long double> rhs(m, 0.0L);
-  std::vector<long double> val(n);
-  for (int j = 0; j < n; j++) {
-    const ClpSimplex::Status st = lp.getColumnStatus(j);
-    if (st == ClpSimplex::basic) {
-      basic.push_back(j);
-      continue;
-    }
-    val[j] = at(st, cl[j], cu[j], x[j]);
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) rhs[p.index[k]] -= static_cast<long double>(p.value[k]) * val[j];
-  }
-  for (int i = 0; i < m; i++) {
-    const ClpSimplex::Status st = lp.getRowStatus(i);
-    if (st == ClpSimplex::basic) basic.push_back(n + i);
-    else rhs[i] += at(st, rl[i], ru[i], ra[i]);
-  }
-  if (static_cast<int>(basic.size()) != m) return;
-  std::vector<long double> a(static_cast<size_t>(m) * m, 0.0L);
-  const auto cell = [&](int i, int k) -> long double& { return a[static_cast<size_t>(i) * m + k]; };
-  for (int k = 0; k < m; k++) {
-    const int v = basic[k];
-    if (v >= n) {
-      cell(v - n, k) = -1.0L;
-      continue;
-    }
-    for (int t = p.start[v]; t < p.start[v + 1]; t++) cell(p.index[t], k) += p.value[t];
-  }
-  // Gaussian elimination with partial pivoting
-  std::vector<int> perm(m);
-  for (int i = 0; i < m; i++) perm[i] = i;
-  for (int c = 0; c < m; c++) {
-    int piv = c;
-    for (int i = c + 1; i < m; i++)
-      if (std::fabs(cell(i, c)) > std::fabs(cell(piv, c))) piv = i;
-    if (cell(piv, c) == 0.0L) return;
-    if (piv != c) {
-      for (int k = 0; k < m; k++) std::swap(cell(piv, k), cell(c, k));
-      std::swap(rhs[piv], rhs[c]);
-    }
-    for (int i = c + 1; i < m; i++) {
-      const long double f = cell(i, c) / cell(c, c);
-      if (f == 0.0L) continue;
-      for (int k = c; k < m; k++) cell(i, k) -= f * cell(c, k);
-      rhs[i] -= f * rhs[c];
-    }
-  }
-  std::vector<long double> sol(m);
-  for (int c = m - 1; c >= 0; c--) {
-    long double t = rhs[c];
-    for (int k = c + 1; k < m; k++) t -= cell(c, k) * sol[k];
-    sol[c] = t / cell(c, c);
-  }
-  // the exact point must keep every bound and row to 1e-9 of its size
-  const auto within = [](long double v, double lo, double hi) {
-    return (lo <= -1e30 || v >= lo - 1e-9L * (1.0L + std::fabs(lo))) && (hi >= 1e30 || v <= hi + 1e-9L * (1.0L + std::fabs(hi)));
-  };
-  for (int k = 0; k < m; k++) {
-    const int v = basic[k];
-    if (!std::isfinite(static_cast<double>(sol[k]))) return;
-    if (v < n) val[v] = sol[k];
-    if (v < n ? !within(sol[k], cl[v], cu[v]) : !within(sol[k], rl[v - n], ru[v - n])) return;
-  }
-  for (int j = 0; j < n; j++) x[j] = static_cast<double>(val[j]);
-}
-
-// The fixed LP's optimum into x, its integer columns at the values they were fixed at, its
-// basic columns solved again in extended precision (refineBasic).
+// The fixed LP's optimum into x, its integer columns at the values they were fixed at.
 void fixedOptimum(const LinearProblem& p, const CoinBounds& b, ClpSimplex& lp, std::vector<double>& x) {
   const double* v = lp.primalColumnSolution();
   x.assign(v, v + p.ncols);
-  refineBasic(p, lp, x);
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) x[j] = b.cl[j];
 }
