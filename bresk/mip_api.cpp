@@ -450,18 +450,55 @@ bool holdsToItsSides(const brmip::LinearProblem& p, const std::vector<double>& x
   return !missesPastRounding(p, x).any;
 }
 
+// Half a rounding step of v: how far the double v can lie from the decimal it was written as.
+long double halfStep(double v) {
+  const double a = std::fabs(v);
+  return 0.5L * (std::nextafter(a, HUGE_VAL) - a);
+}
+
+// How far x passes each bound and each row's sides beyond what the doubles of the data leave
+// from their decimals: half a rounding step of the side, and of each coefficient times its
+// column's value (a row's activity summed in extended precision). A point that meets its decimal
+// data exactly can miss their doubles by that much, and no more.
+SideMisses missesPastData(const brmip::LinearProblem& p, const std::vector<double>& x) {
+  const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
+  const auto miss = [&](long double v, double side, long double allowed, double dir) {
+    if (!fin(side)) return 0.0L;
+    const long double d = (static_cast<long double>(side) - v) * dir;
+    return d > halfStep(side) + allowed ? d : 0.0L;
+  };
+  SideMisses m{std::vector<long double>(p.ncols, 0.0L), std::vector<long double>(p.nrows, 0.0L), false};
+  std::vector<long double> act(p.nrows, 0.0L), allowed(p.nrows, 0.0L);
+  for (int j = 0; j < p.ncols; j++) {
+    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
+      act[p.index[k]] += static_cast<long double>(p.value[k]) * x[j];
+      allowed[p.index[k]] += halfStep(p.value[k]) * std::fabs(x[j]);
+    }
+    m.col[j] = miss(x[j], p.collb[j], 0.0L, 1.0) + miss(x[j], p.colub[j], 0.0L, -1.0);
+    m.any = m.any || m.col[j] > 0;
+  }
+  for (int i = 0; i < p.nrows; i++) {
+    m.row[i] = miss(act[i], p.rowlb[i], allowed[i], 1.0) + miss(act[i], p.rowub[i], allowed[i], -1.0);
+    m.any = m.any || m.row[i] > 0;
+  }
+  return m;
+}
+
 // Whether x's gain over y is what x's misses of its rows and bounds are worth at the prices of
 // the LP its integer columns fixed leave: then it gains only by the tolerances it met them to. A
-// miss counts where it passes the rounding of the side and of the row's terms
-// (missesPastRounding). x6 = 3.000001 meets 2000 x5 - 0.009 x6 = -6000.027 to 9e-9, 1.5e-12 of
-// its terms, where x5 = -3 holds x6 at 3; at R9's price of 3.3e13 (900 x6 beside -3e-05 x1 in the
-// next rows) that is worth a gain of 3e5 (seed 22664).
+// miss counts where it passes what the data's own doubles leave (missesPastData), not only the
+// rows' rounding: a row priced high turns a miss that rounding lets pass into a gain. x6 =
+// 3.000001 meets 2000 x5 - 0.009 x6 = -6000.027 to 9e-9, 1.5e-12 of its terms, where x5 = -3 holds
+// x6 at 3; at R9's price of 3.3e13 (900 x6 beside -3e-05 x1 in the next rows) that is worth a gain
+// of 3e5 (seed 22664). x6 = 2.9999998 meets the other side to 1.8e-9, within 1e-12 of it, and took
+// x1 from 6.0001 to 0 for 60000; x6 = 3.0000000001164 meets it to 1.05e-12, past the 7.9e-13 its
+// doubles leave, and gained 33 (e2e mip_gain_at_rounding).
 bool pricedResiduals(const brmip::LinearProblem& p, const std::vector<double>& x, const std::vector<double>& y) {
   const double gain = (brmip::objectiveAt(p, y) - brmip::objectiveAt(p, x)) * p.sense;
   std::vector<double> duals, red;
   const ClpEngine* e = clpEngine();
   if (!e || !e->fixedLpDuals(p, x, duals, red)) return false;
-  const SideMisses m = missesPastRounding(p, x);
+  const SideMisses m = missesPastData(p, x);
   long double worth = 0.0L;
   for (int j = 0; j < p.ncols; j++)
     if (!p.integer[j]) worth += std::fabs(static_cast<long double>(red[j])) * m.col[j];
