@@ -8,6 +8,7 @@
 #include "language/lang.h"
 #include "reports/reports.h"
 #include "reports/repvars.h"
+#include "solver/solver.h"
 #include "store/io.h"
 #include "store/numedit.h"
 #include "store/upcalls.h"
@@ -77,6 +78,7 @@ void prline_(Work& W, MasterRecord& L, int32_t w, int32_t index, double current,
 }
 
 void range_(Work& W, MasterRecord& L) {
+  if (!latematrix_(W, L)) return;  // the current values are the matrix copy's
   if (L.RNGV1 <= 0 || L.RNGV2 <= 0 || L.RNGR1 <= 0 || L.RNGR2 <= 0) {
     errmsh_(W, L, 237);
     return;

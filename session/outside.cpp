@@ -6,6 +6,7 @@
 #include <concepts>
 
 #include "store/master.h"
+#include "store/upcalls.h"
 #include "store/work.h"
 
 namespace {
@@ -151,6 +152,8 @@ extern "C" int32_t linktoquir_(Work* work, MasterRecord* m, int32_t mode, int32_
     return LINK_DONE;
   }
   if (code == 30 && mode != 0) return LINK_DONE;
+  // the matrix copy's handles: a copy left for its first reader is built first
+  if (code >= 52 && code <= 54 && upcalls_().latematrix) upcalls_().latematrix(*work, L);
   if (!c->ifield && !c->rfield) {
     *ivalue = value_(*work, L, code);
   } else if (c->type == 'I') {

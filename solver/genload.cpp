@@ -7,6 +7,7 @@
 
 #include "generate/genmod.h"
 #include "store/phasetime.h"
+#include "store/upcalls.h"
 #include "language/lang.h"
 #include "session/modeltext.h"
 #include "solver/solver.h"
@@ -270,8 +271,8 @@ bool loadgen(Work& W, MasterRecord& L, bool keeplists, bool late) {
 }
 }  // namespace
 
-// The matrix copy of the model GO loaded, built once its solve is over; false after its
-// message (see solver.h).
+// The matrix copy of the model GO loaded, built after its solve by its first reader; false
+// after its message (see solver.h).
 bool latematrix_(Work& W, MasterRecord& L) {
   if (L.MATLATE == 0) return true;
   L.MATLATE = 0;
@@ -296,8 +297,9 @@ int32_t generate_(Work& W, MasterRecord& L, int32_t mode) {
   L.GENLOADP = 0;
   L.OBJPOS = 0;
   L.SLVROWS = L.SLVCOLS = 0;
-  // GO's solve does not read the matrix copy: it is built after the solve, so that it is not
-  // held beside the solver's own copies at the solve's peak
+  // GO's solve does not read the matrix copy: it is built after the solve, when something
+  // first reads it, so that it is not held beside the solver's own copies at the solve's peak
+  // and a solve whose copy nothing reads does not build it
   if (!loadgen(W, L, mode == 1, mode == 0)) {
     FBRSETCALLBACK_(L.MODELHANDLE, nullptr, nullptr);
     genfail_(W, L);
@@ -317,3 +319,5 @@ int32_t generate_(Work& W, MasterRecord& L, int32_t mode) {
   genend_(W, L);
   return QTRUE;
 }
+
+QUIRN_UPCALL(latematrix, latematrix_);  // an outside caller's read of the matrix copy's handles

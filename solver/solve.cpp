@@ -383,7 +383,8 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     return FBRSETCALLBACK_(M, nullptr, nullptr);
   };
   auto outputs = [&]() {
-    latematrix_(W, L);  // the output operations may read the matrix copy (solver_ builds it otherwise)
+    // the output operations may read the matrix copy; without them it waits for its first reader
+    if (runops && L.OUTENDN > 0 && L.OUTOPN > 0) latematrix_(W, L);
     if (runops) {
       if (auto f = reporthooks_().outputops) f(W, L);
       shutfi_(L);
@@ -570,7 +571,6 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     }
   }
   phasetime_("solved");
-  latematrix_(W, L);
   // values, reduced costs, slacks and duals
   int32_t keep = L.MODSTAT;
   updatefinalsolutionstatus_(L);
@@ -723,6 +723,9 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     errmsh_(W, L, 5);
     return QFALSE;
   }
+  // the matrix copy of the last GO's model, not yet built, is built before this command
+  // keeps, reads or replaces that model
+  latematrix_(W, L);
   int32_t lnrise = L.LNRISE;
   brbremv_();
   clrsolvetime_(L);
@@ -750,7 +753,6 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     switch (mode) {
       case 0:
         solveit_(W, L);
-        latematrix_(W, L);
         if (!(L.MSGOFF & 1) && L.RTASK2 == 0) resultsummary_(W, L);
         if (L.MODSTAT != 12 && L.MODSTAT != 6 && L.MODSTAT != 11 && L.TERSEO != 1)
           if (auto f = reporthooks_().solution) f(W, L, 1, "", 0, "", 0);  // no heading, no key

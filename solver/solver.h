@@ -52,8 +52,8 @@ int32_t varposlist_(const MasterRecord& L);
 
 // ---- matrix copy ----
 void buildmatrix_(Work& W, MasterRecord& L, int32_t& status);
-// Builds the matrix copy of a model GO loaded once its solve is over (nothing when it is
-// built); false after message 0 or 191.
+// Builds the matrix copy of a model GO loaded, which waits after its solve for its first
+// reader (nothing when it is built); false after message 0 or 191.
 bool latematrix_(Work& W, MasterRecord& L);
 void setblda_(Work& W, MasterRecord& L, int32_t length, int32_t& scr1, int32_t& scr2,
               int32_t& status);

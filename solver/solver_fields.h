@@ -41,7 +41,7 @@ struct SolverFields {
   int32_t MATOBJ = 0;    // objective coefficients (reals)
   int32_t MATSCR = 0;    // scratch block of the matrix build
   int32_t MATNZ = 0;     // stored entries
-  int32_t MATLATE = 0;   // 1: the copy of the model GO loaded is built after its solve
+  int32_t MATLATE = 0;   // 1: the copy of the model GO loaded waits for its first reader
   // the coefficients, entry rows and column starts again, as an outside caller reads them
   // (matlink_ keeps them equal to the three handles above)
   int32_t MATBLK1 = 0, MATBLK2 = 0, MATBLK3 = 0;

@@ -36,6 +36,8 @@ struct Upcalls {
   void (*timeout)(MasterRecord& L, int32_t& result) = nullptr;  // -1 when the time limit passed
   void (*rdrforget)(MasterRecord& L) = nullptr;           // the include table's blocks
   void (*matforget)(MasterRecord& L) = nullptr;           // the matrix copy's handles
+  // builds the matrix copy of the model GO loaded when its build was left for a first reader
+  bool (*latematrix)(Work& W, MasterRecord& L) = nullptr;
 
   // ---- the interpreter and the quasi-random points, for the sets and DATA sections ----
   // runs instructions first..last of a code block; status 0 on success, out the result
