@@ -715,6 +715,33 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   }
 }
 
+// Whether an optimum whose point misses a row or bound past the side's rounding
+// (lp_point_holds_to_sides) stands, on a small model, against the exact simplex's optimum. Its
+// prices hold it only to the tolerances: a basic quantity outside its side by less than them
+// carries no price, and the objective the miss buys is seen by no price of the basis. X7 =
+// 1.9e-11 met 4e-05 X6 - 0.3 X7 = 4e-05, with X6 fixed at 1, only to 5.7e-12, that row's slack
+// basic at no price, and 50000 X7 beside 0.00075 X2 in the next equality moved X2 and X1 by
+// 0.012 for a gain of 5900 over the model's optimum, under every method without Clp's presolve.
+// An exact optimum worse than the point by more than 1e-7 of it shows the point bought with
+// misses: the exact optimum, taken as Clp's start (exact_start), replaces it when it meets the
+// rows and reaches the exact objective, and the outcome is then proven by its own prices; the
+// point is left unproven otherwise. True when the optimum stands proven as it was, or replaced.
+bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
+  if (lp_point_holds_to_sides(a, s.primalColumnSolution()) || !exact_fits(a)) return true;
+  const auto e = exact_optimum(a, sense, seconds > 0 ? std::min(brmip::kExactSeconds, seconds) : brmip::kExactSeconds);
+  if (!e) return true;
+  const double first = lp_objective(a, s.primalColumnSolution()), exact = lp_objective(a, e->x.data());
+  const double tol = 1e-7 * (1.0 + std::fabs(exact));
+  if (!(sense * (exact - first) > tol)) return true;
+  ClpSimplex r(s);
+  exact_start(r, *e);
+  if (r.status() != 0 || !lp_point_feasible(a, r.primalColumnSolution()) ||
+      std::fabs(lp_objective(a, r.primalColumnSolution()) - exact) > tol)
+    return false;
+  s = r;
+  return lp_duals_hold(a, s.primalColumnSolution(), s.dualRowSolution(), sense);
+}
+
 // The linear solve by a method; second: the barrier asked after the simplex left no verdict;
 // unreduced: without Clp's presolve and the merging of twin columns, whatever REDUCE says;
 // exact: from the exact simplex's optimum (exact_start), where it finds one.
@@ -922,6 +949,8 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     // is otherwise, its point and prices holding as they did.
     if (confirmed && proven && !openray && s->status() == 0 && !gap_closed(*s, la, m->sense))
       clean_optimum(*s, la, m->sense, true);
+    if (confirmed && proven && !openray && s->status() == 0)
+      proven = exact_settles_misses(*s, la, m->sense, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0);
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
     // Nor did Clp's own rays prove a verdict of infeasible (those of an equality fixing x5 at
     // 5 and x2 = x5 above its bound of 3 went through a row of 3e6 x6 and missed it by its
