@@ -439,6 +439,7 @@ bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) { return
 
 namespace {
 bool exact_fits(const LpArrays& a);
+double coefficient_spread(const LpArrays& a);
 std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds);
 void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e);
 double lp_objective(const LpArrays& a, const double* x);
@@ -658,6 +659,18 @@ std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense
   return e;
 }
 
+// The largest entry of the matrix over its smallest nonzero one (1 for an empty matrix).
+double coefficient_spread(const LpArrays& a) {
+  double big = 0.0, small = 0.0;
+  for (double v : a.value) {
+    const double t = std::fabs(v);
+    if (t == 0.0) continue;
+    big = std::max(big, t);
+    small = small == 0.0 ? t : std::min(small, t);
+  }
+  return small > 0.0 ? big / small : 1.0;
+}
+
 // Whether the arrays make a problem the exact simplex takes (brmip::exactFits).
 bool exact_fits(const LpArrays& a) {
   return brmip::exactFits(static_cast<long long>(a.value.size()), static_cast<long long>(a.rowlb.size()),
@@ -726,9 +739,15 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 // misses: the exact optimum, taken as Clp's start (exact_start), replaces it when it meets the
 // rows and reaches the exact objective, and the outcome is then proven by its own prices; the
 // point is left unproven otherwise. True when the optimum stands proven as it was, or replaced.
+// Only a matrix whose entries spread past kMissSpread can turn a miss of its rounding into
+// such a gain (that model's spread 4e12); ordinary small LPs miss their rows by as much
+// (capri 2.7e-11 of a side, lotfi 8.3e-10) with spreads under 1e8, and the exact simplex
+// would take them 25 times their solve. It is given seconds, and its verdict waits for no more.
+constexpr double kMissSpread = 1e9;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
-  if (lp_point_holds_to_sides(a, s.primalColumnSolution()) || !exact_fits(a)) return true;
-  const auto e = exact_optimum(a, sense, seconds > 0 ? std::min(brmip::kExactSeconds, seconds) : brmip::kExactSeconds);
+  if (lp_point_holds_to_sides(a, s.primalColumnSolution()) || !exact_fits(a) || coefficient_spread(a) < kMissSpread)
+    return true;
+  const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
   if (!e) return true;
   const double first = lp_objective(a, s.primalColumnSolution()), exact = lp_objective(a, e->x.data());
   const double tol = 1e-7 * (1.0 + std::fabs(exact));
@@ -949,8 +968,12 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     // is otherwise, its point and prices holding as they did.
     if (confirmed && proven && !openray && s->status() == 0 && !gap_closed(*s, la, m->sense))
       clean_optimum(*s, la, m->sense, true);
-    if (confirmed && proven && !openray && s->status() == 0)
-      proven = exact_settles_misses(*s, la, m->sense, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0);
+    if (confirmed && proven && !openray && s->status() == 0) {
+      // the exact simplex's check of the misses takes at most a few times the solve so far
+      double budget = std::max(0.05, 4.0 * elapsed(m));
+      if (tlim > 0) budget = std::min(budget, std::max(0.01, tlim - elapsed(m)));
+      proven = exact_settles_misses(*s, la, m->sense, budget);
+    }
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
     // Nor did Clp's own rays prove a verdict of infeasible (those of an equality fixing x5 at
     // 5 and x2 = x5 above its bound of 3 went through a row of 3e6 x6 and missed it by its
