@@ -727,7 +727,7 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 // rows and reaches the exact objective, and the outcome is then proven by its own prices; the
 // point is left unproven otherwise. True when the optimum stands proven as it was, or replaced.
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
-  if (lp_point_holds_to_sides(a, s.primalColumnSolution()) || !exact_fits(a)) return true;
+  if (!exact_fits(a) || lp_point_holds_to_sides(a, s.primalColumnSolution())) return true;
   const auto e = exact_optimum(a, sense, seconds > 0 ? std::min(brmip::kExactSeconds, seconds) : brmip::kExactSeconds);
   if (!e) return true;
   const double first = lp_objective(a, s.primalColumnSolution()), exact = lp_objective(a, e->x.data());
