@@ -745,7 +745,7 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 // would take them 25 times their solve. It is given seconds, and its verdict waits for no more.
 constexpr double kMissSpread = 1e9;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
-  if (lp_point_holds_to_sides(a, s.primalColumnSolution()) || !exact_fits(a) || coefficient_spread(a) < kMissSpread)
+  if (!exact_fits(a) || coefficient_spread(a) < kMissSpread || lp_point_holds_to_sides(a, s.primalColumnSolution()))
     return true;
   const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
   if (!e) return true;
