@@ -739,14 +739,17 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 // misses: the exact optimum, taken as Clp's start (exact_start), replaces it when it meets the
 // rows and reaches the exact objective, and the outcome is then proven by its own prices; the
 // point is left unproven otherwise. True when the optimum stands proven as it was, or replaced.
-// Only a matrix whose entries spread past kMissSpread can turn a miss of its rounding into
-// such a gain (that model's spread 4e12); ordinary small LPs miss their rows by as much
-// (capri 2.7e-11 of a side, lotfi 8.3e-10) with spreads under 1e8, and the exact simplex
-// would take them 25 times their solve. It is given seconds, and its verdict waits for no more.
+// Ordinary LPs of a few hundred rows and columns miss their rows by as much (capri 2.7e-11 of
+// a side, lotfi 8.3e-10), and the exact simplex would take them up to 25 times their solve:
+// the check runs on a model of at most kMissSmall rows and columns (that model has 15; one of
+// 12 with entries spread by 4e7 took 0.08 of objective the same way), or whose entries spread
+// past kMissSpread (that model's 4e12; those LPs' under 1e8). It is given seconds, and its
+// verdict waits for no more.
 constexpr double kMissSpread = 1e9;
+constexpr size_t kMissSmall = 100;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
-  if (!exact_fits(a) || coefficient_spread(a) < kMissSpread || lp_point_holds_to_sides(a, s.primalColumnSolution()))
-    return true;
+  const bool suspect = a.rowlb.size() + a.cost.size() <= kMissSmall || coefficient_spread(a) >= kMissSpread;
+  if (!exact_fits(a) || !suspect || lp_point_holds_to_sides(a, s.primalColumnSolution())) return true;
   const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
   if (!e) return true;
   const double first = lp_objective(a, s.primalColumnSolution()), exact = lp_objective(a, e->x.data());
