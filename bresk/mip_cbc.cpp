@@ -351,19 +351,23 @@ double costScale(const LinearProblem& p) {
 
 namespace {
 
-// Cbc's incumbent vector can leave an integer column a hair off the whole number its search
-// took: its last LP over the incumbent, integer columns unfixed, moved a binary from 1 to the
-// least value the rows allow (X1 - 1e9 X4 <= 0 left X4 = 1e-9 beside X1 = 1), which rounds to
-// a point that breaks the row, though Cbc's objective is that of X4 = 1. Where the rounded point
-// breaks the model, each such column is taken to its other whole neighbour, one at a time and
-// then all together; a point that then holds and whose objective is Cbc's own (to 1e-9 of its
-// size) is the incumbent. x holds the raw vector on entry and the rounded point on return.
+// Cbc's incumbent vector can hold an integer column a hair off the whole number its objective
+// was counted at: beside X1 - 1e9 X4 <= 0 and X1 = 1 it gave X4 = 1e-9 with the objective of
+// X4 = 1, and X4 rounded to 0 breaks the row (the search, left without a point, ended with no
+// answer). Where the rounded point breaks the model, each such column is taken to its other
+// whole neighbour, one at a time and then all together; a point that then holds and whose
+// objective is Cbc's own (to 1e-9 of its size) is the incumbent. Otherwise the rounded point
+// stays, for the caller's check to refuse. x holds the raw vector on entry and the point on
+// return.
 void wholeIncumbent(const LinearProblem& p, double cbcObjective, std::vector<double>& x) {
   std::vector<double> y = x;
   if (integerPointHolds(p, y)) {
     x = std::move(y);
     return;
   }
+  // (the check stops at the first bound it finds broken: every integer column is rounded here)
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) y[j] = std::round(x[j]);
   std::vector<int> off;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j] && x[j] != std::round(x[j])) off.push_back(j);
