@@ -349,6 +349,54 @@ double costScale(const LinearProblem& p) {
   return std::ldexp(1.0, static_cast<int>(std::floor(std::log2(1 / most))));
 }
 
+namespace {
+
+// Cbc's incumbent vector can hold an integer column a hair off the whole number its objective
+// was counted at: beside X1 - 1e9 X4 <= 0 and X1 = 1 it gave X4 = 1e-9 with the objective of
+// X4 = 1, and X4 rounded to 0 breaks the row (the search, left without a point, ended with no
+// answer). Where the rounded point breaks the model, each such column is taken to its other
+// whole neighbour, one at a time and then all together; a point that then holds and whose
+// objective is Cbc's own (to 1e-9 of its size) is the incumbent. Otherwise the rounded point
+// stays, for the caller's check to refuse. x holds the raw vector on entry and the point on
+// return.
+void wholeIncumbent(const LinearProblem& p, double cbcObjective, std::vector<double>& x) {
+  std::vector<double> y = x;
+  if (integerPointHolds(p, y)) {
+    x = std::move(y);
+    return;
+  }
+  // (the check stops at the first bound it finds broken: every integer column is rounded here)
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) y[j] = std::round(x[j]);
+  std::vector<int> off;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j] && x[j] != std::round(x[j])) off.push_back(j);
+  const auto other = [&](int j) { return x[j] > std::round(x[j]) ? std::round(x[j]) + 1 : std::round(x[j]) - 1; };
+  const auto fits = [&](std::vector<double>& z) {
+    return integerPointHolds(p, z) &&
+           std::fabs(objectiveAt(p, z) - cbcObjective) <= 1e-9 * (1.0 + std::fabs(cbcObjective));
+  };
+  if (!off.empty() && off.size() <= 64) {
+    for (int j : off) {
+      std::vector<double> z = y;
+      z[j] = other(j);
+      if (fits(z)) {
+        x = std::move(z);
+        return;
+      }
+    }
+    std::vector<double> z = y;
+    for (int j : off) z[j] = other(j);
+    if (fits(z)) {
+      x = std::move(z);
+      return;
+    }
+  }
+  x = std::move(y);
+}
+
+}  // namespace
+
 void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback& cb, MipResult& r) {
   r = MipResult();
   if (std::find(p.integer.begin(), p.integer.end(), 1) == p.integer.end()) {
@@ -421,12 +469,8 @@ void solveMipCbc(const LinearProblem& p, const MipSettings& s, const MipCallback
   if (!has && best) has = model.getObjValue() < 1e49;
   if (has) {
     r.x.assign(best, best + p.ncols);
-    double z = p.objconst;
-    for (int j = 0; j < p.ncols; j++) {
-      if (p.integer[j]) r.x[j] = std::round(r.x[j]);
-      z += p.cost[j] * r.x[j];
-    }
-    r.objective = z;
+    wholeIncumbent(p, model.getObjValue() / f + p.objconst, r.x);
+    r.objective = objectiveAt(p, r.x);
   }
   double bnd = model.getBestPossibleObjValue();
   r.bound = std::fabs(bnd) < 1e49 ? bnd / f + p.objconst : (p.sense < 0 ? 1e30 : -1e30);
