@@ -488,10 +488,6 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
 // its tiny entries' own terms (x4 = 2.9e-12 x3 against -3e-5 x4 in an equality that holds the
 // objective to 5.5e22) is none.
 bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense);
-// The point meets every bound and row to its side's rounding: within 1e-12 of the side's size,
-// and a row also within 1e-15 of the size of its terms, its activity summed in extended
-// precision. One pass over the matrix.
-bool lp_point_holds_to_sides(const LpArrays& a, const double* x);
 // The row prices y (d = c - A'y, the convention of Clp's duals in the model's own sense)
 // prove the point x optimal: every reduced cost and row price has the sign its bound
 // allows, and is zero where x is strictly inside its bounds, within a tolerance relative

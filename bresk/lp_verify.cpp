@@ -51,27 +51,6 @@ bool lp_point_feasible(const LpArrays& a, const double* x, double tol) {
   return true;
 }
 
-bool lp_point_holds_to_sides(const LpArrays& a, const double* x) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  const auto allowed = [](double side, long double mag) { return 1e-12L * (1.0L + std::fabs(side)) + 1e-15L * mag; };
-  for (int j = 0; j < n; ++j) {
-    if (finite(a.collb[j]) && a.collb[j] - x[j] > allowed(a.collb[j], 0.0L)) return false;
-    if (finite(a.colub[j]) && x[j] - a.colub[j] > allowed(a.colub[j], 0.0L)) return false;
-  }
-  std::vector<long double> act(nr, 0.0L), mag(nr, 0.0L);
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const long double t = static_cast<long double>(a.value[p]) * x[j];
-      act[a.rowidx[p]] += t;
-      mag[a.rowidx[p]] += std::fabs(t);
-    }
-  for (int i = 0; i < nr; ++i) {
-    if (finite(a.rowlb[i]) && a.rowlb[i] - act[i] > allowed(a.rowlb[i], mag[i])) return false;
-    if (finite(a.rowub[i]) && act[i] - a.rowub[i] > allowed(a.rowub[i], mag[i])) return false;
-  }
-  return true;
-}
-
 bool lp_farkas_holds(const LpArrays& a, const double* ray) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   double big = 0.0;
