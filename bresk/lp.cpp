@@ -5,6 +5,7 @@
 #include "bresk/internal.h"
 #include "bresk/modules.h"
 #include "bresk/quiet.h"
+#include "bresk/stall_guard.h"
 
 #include <ClpEventHandler.hpp>
 #include <ClpSimplex.hpp>
@@ -39,6 +40,7 @@ class LpEvents : public ClpEventHandler {
   ClpEventHandler* clone() const override { return new LpEvents(*this); }
   int event(Event e) override {
     if (e != endOfIteration) return -1;
+    stall_beat();
     LpRun* r = run_;
     ++r->iters;
     // A stopped solve stays stopped: the sprint passes of the primal path each start their
@@ -395,6 +397,13 @@ int longest_column(const LpArrays& a) {
 // A column longer than this keeps a model from the barrier: its dense block would take more
 // than 36 MB of factor and about 7e9 operations at every step of the barrier.
 constexpr int kBarrierColumn = 3000;
+
+// The solver objects of abandoned calls: kept, never released, for the life of the process
+// (their state is that of a call stopped anywhere, and their destructors could fail on it).
+std::vector<ClpSimplex*>& abandoned_models() {
+  static auto* kept = new std::vector<ClpSimplex*>;
+  return *kept;
+}
 
 // A copy of the model for the barrier that always has an optimum: every infinite bound made a
 // large finite one, and every row given two elastic columns (one each way) at a cost far
@@ -855,7 +864,15 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
       std::optional<StdoutMute> mute;
       if (opt.getSolveType() == ClpSolve::usePrimalorSprint) mute.emplace();
       if (ex) exact_start(*s, *ex);
-      else (bm ? bm.get() : s.get())->initialSolve(opt);
+      else if (!bm) s->initialSolve(opt);
+      else if (!survive_stall([&] { bm->initialSolve(opt); }, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0)) {
+        // A barrier that stalled inside an iteration (or failed a check) is left as it stands,
+        // and the dual simplex takes the model.
+        abandoned_models().push_back(bm.release());
+        opt.setSolveType(ClpSolve::useDual);
+        run.location = BR_LOC_DUAL;
+        s->initialSolve(opt);
+      }
     }
     if (bm) {
       // The verdict is the simplex's, on the model itself, from the barrier's basis (a stopped

@@ -29,7 +29,7 @@ input=/dev/null
 [ -f "$case_dir/input.txt" ] && input="$case_dir/input.txt"
 fsize=unlimited
 [ -f "$case_dir/fsize" ] && fsize="$(cat "$case_dir/fsize")"
-(cd "$scratch" && ulimit -f "$fsize" && timeout "$limit" "$bin" <"$input" >"$scratch/.stdout" 2>"$scratch/.stderr")
+(cd "$scratch" && ulimit -f "$fsize" && timeout -k 10 "$limit" "$bin" <"$input" >"$scratch/.stdout" 2>"$scratch/.stderr")
 rc=$?
 status=0
 if [ -f "$case_dir/exit-status" ]; then
