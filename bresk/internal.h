@@ -21,6 +21,7 @@ class ClpSimplex;
 
 namespace brmip {
 struct LinearProblem;
+struct ExactOptimum;
 }
 
 namespace bresk {
@@ -488,6 +489,19 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
 // its tiny entries' own terms (x4 = 2.9e-12 x3 against -3e-5 x4 in an equality that holds the
 // objective to 5.5e22) is none.
 bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense);
+// The point meets every bound and row to its side's rounding: within 1e-12 of the side's size,
+// and a row also within 1e-15 of the size of its terms, its activity summed in extended
+// precision. One pass over the matrix.
+bool lp_point_holds_to_sides(const LpArrays& a, const double* x);
+// GLPK's exact simplex takes each entry and side as a fraction within 1e-9 of its double, so
+// its optimum is exact only for a model a little off the arrays. Its basis is worked out again
+// on the arrays themselves, in extended precision: each nonbasic column and row at the bound its
+// status names, the basic columns solved for, and the prices from the basic costs. 1 when that
+// vertex meets every bound and row, and its prices have the signs their bounds allow, to
+// rounding: e's point, activities and prices are then replaced by it. 0 when it does not.
+// -1, e untouched, when the basis has more than kExactBasisSize basic columns.
+inline constexpr int kExactBasisSize = 400;
+int lp_exact_basis_point(const LpArrays& a, double sense, brmip::ExactOptimum& e);
 // The row prices y (d = c - A'y, the convention of Clp's duals in the model's own sense)
 // prove the point x optimal: every reduced cost and row price has the sign its bound
 // allows, and is zero where x is strictly inside its bounds, within a tolerance relative

@@ -448,6 +448,7 @@ bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) { return
 
 namespace {
 bool exact_fits(const LpArrays& a);
+double coefficient_spread(const LpArrays& a);
 std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds);
 void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e);
 double lp_objective(const LpArrays& a, const double* x);
@@ -664,7 +665,21 @@ namespace {
 std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds) {
   brmip::ExactOptimum e;
   if (!brmip::exactLpOptimum(linear_problem_of(a, sense < 0 ? -1 : 1), seconds, e)) return std::nullopt;
+  // an optimum of the model GLPK took, not of this one, is no optimum here
+  if (lp_exact_basis_point(a, sense, e) == 0) return std::nullopt;
   return e;
+}
+
+// The largest entry of the matrix over its smallest nonzero one (1 for an empty matrix).
+double coefficient_spread(const LpArrays& a) {
+  double big = 0.0, small = 0.0;
+  for (double v : a.value) {
+    const double t = std::fabs(v);
+    if (t == 0.0) continue;
+    big = std::max(big, t);
+    small = small == 0.0 ? t : std::min(small, t);
+  }
+  return small > 0.0 ? big / small : 1.0;
 }
 
 // Whether the arrays make a problem the exact simplex takes (brmip::exactFits).
@@ -722,6 +737,42 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
     std::copy(e.d.begin(), e.d.end(), s.dualColumnSolution());
     s.setProblemStatus(0);
   }
+}
+
+// Whether an optimum whose point misses a row or bound past the side's rounding
+// (lp_point_holds_to_sides) stands, on a small model, against the exact simplex's optimum. Its
+// prices hold it only to the tolerances: a basic quantity outside its side by less than them
+// carries no price, and the objective the miss buys is seen by no price of the basis. X7 =
+// 1.9e-11 met 4e-05 X6 - 0.3 X7 = 4e-05, with X6 fixed at 1, only to 5.7e-12, that row's slack
+// basic at no price, and 50000 X7 beside 0.00075 X2 in the next equality moved X2 and X1 by
+// 0.012 for a gain of 5900 over the model's optimum, under every method without Clp's presolve.
+// An exact optimum worse than the point by more than 1e-7 of it shows the point bought with
+// misses: the exact optimum, taken as Clp's start (exact_start), replaces it when it meets the
+// rows and reaches the exact objective, and the outcome is then proven by its own prices; the
+// point is left unproven otherwise. True when the optimum stands proven as it was, or replaced.
+// Ordinary LPs of a few hundred rows and columns miss their rows by as much (capri 2.7e-11 of
+// a side, lotfi 8.3e-10), and the exact simplex would take them up to 25 times their solve:
+// the check runs on a model of at most kMissSmall rows and columns (that model has 15; one of
+// 12 with entries spread by 4e7 took 0.08 of objective the same way), or whose entries spread
+// past kMissSpread (that model's 4e12; those LPs' under 1e8). It is given seconds, and its
+// verdict waits for no more.
+constexpr double kMissSpread = 1e9;
+constexpr size_t kMissSmall = 100;
+bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
+  const bool suspect = a.rowlb.size() + a.cost.size() <= kMissSmall || coefficient_spread(a) >= kMissSpread;
+  if (!exact_fits(a) || !suspect || lp_point_holds_to_sides(a, s.primalColumnSolution())) return true;
+  const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
+  if (!e) return true;
+  const double first = lp_objective(a, s.primalColumnSolution()), exact = lp_objective(a, e->x.data());
+  const double tol = 1e-7 * (1.0 + std::fabs(exact));
+  if (!(sense * (exact - first) > tol)) return true;
+  ClpSimplex r(s);
+  exact_start(r, *e);
+  if (r.status() != 0 || !lp_point_feasible(a, r.primalColumnSolution()) ||
+      std::fabs(lp_objective(a, r.primalColumnSolution()) - exact) > tol)
+    return false;
+  s = r;
+  return lp_duals_hold(a, s.primalColumnSolution(), s.dualRowSolution(), sense);
 }
 
 // The linear solve by a method; second: the barrier asked after the simplex left no verdict;
@@ -939,6 +990,12 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     // is otherwise, its point and prices holding as they did.
     if (confirmed && proven && !openray && s->status() == 0 && !gap_closed(*s, la, m->sense))
       clean_optimum(*s, la, m->sense, true);
+    if (confirmed && proven && !openray && s->status() == 0) {
+      // the exact simplex's check of the misses takes at most a few times the solve so far
+      double budget = std::max(0.05, 4.0 * elapsed(m));
+      if (tlim > 0) budget = std::min(budget, std::max(0.01, tlim - elapsed(m)));
+      proven = exact_settles_misses(*s, la, m->sense, budget);
+    }
     if (!confirmed && !run.stop && presolved_opinion(s, la, m->sense)) confirmed = proven = true;
     // Nor did Clp's own rays prove a verdict of infeasible (those of an equality fixing x5 at
     // 5 and x2 = x5 above its bound of 3 went through a row of 3e6 x6 and missed it by its

@@ -51,6 +51,27 @@ bool lp_point_feasible(const LpArrays& a, const double* x, double tol) {
   return true;
 }
 
+bool lp_point_holds_to_sides(const LpArrays& a, const double* x) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  const auto allowed = [](double side, long double mag) { return 1e-12L * (1.0L + std::fabs(side)) + 1e-15L * mag; };
+  for (int j = 0; j < n; ++j) {
+    if (finite(a.collb[j]) && a.collb[j] - x[j] > allowed(a.collb[j], 0.0L)) return false;
+    if (finite(a.colub[j]) && x[j] - a.colub[j] > allowed(a.colub[j], 0.0L)) return false;
+  }
+  std::vector<long double> act(nr, 0.0L), mag(nr, 0.0L);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const long double t = static_cast<long double>(a.value[p]) * x[j];
+      act[a.rowidx[p]] += t;
+      mag[a.rowidx[p]] += std::fabs(t);
+    }
+  for (int i = 0; i < nr; ++i) {
+    if (finite(a.rowlb[i]) && a.rowlb[i] - act[i] > allowed(a.rowlb[i], mag[i])) return false;
+    if (finite(a.rowub[i]) && act[i] - a.rowub[i] > allowed(a.rowub[i], mag[i])) return false;
+  }
+  return true;
+}
+
 bool lp_farkas_holds(const LpArrays& a, const double* ray) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   double big = 0.0;
@@ -624,6 +645,173 @@ brmip::LinearProblem linear_problem_of(const LpArrays& a, int sense) {
   p.sense = sense;
   p.integer.assign(p.ncols, 0);
   return p;
+}
+
+
+namespace {
+
+// Solves M z = r (M dense k x k, row-major; r becomes z) by elimination with partial pivoting in
+// extended precision, and, given rt, M^T w = rt too (rt becomes w). M is left factored.
+bool dense_solve(std::vector<long double>& M, int k, std::vector<long double>& r, std::vector<int>& perm,
+                 std::vector<long double>* rt) {
+  perm.resize(k);
+  for (int i = 0; i < k; ++i) perm[i] = i;
+  // LU with row exchanges: M = P^T L U, L unit lower (below the diagonal), U upper
+  for (int c = 0; c < k; ++c) {
+    int p = c;
+    for (int i = c + 1; i < k; ++i)
+      if (std::fabs(M[static_cast<size_t>(i) * k + c]) > std::fabs(M[static_cast<size_t>(p) * k + c])) p = i;
+    const long double piv = M[static_cast<size_t>(p) * k + c];
+    if (!(std::fabs(piv) > 0.0L) || !std::isfinite(piv)) return false;
+    if (p != c) {
+      for (int j = 0; j < k; ++j) std::swap(M[static_cast<size_t>(p) * k + j], M[static_cast<size_t>(c) * k + j]);
+      std::swap(perm[p], perm[c]);
+    }
+    for (int i = c + 1; i < k; ++i) {
+      long double& l = M[static_cast<size_t>(i) * k + c];
+      if (l == 0.0L) continue;
+      l /= piv;
+      for (int j = c + 1; j < k; ++j) M[static_cast<size_t>(i) * k + j] -= l * M[static_cast<size_t>(c) * k + j];
+    }
+  }
+  // M z = r: L U z = P r
+  std::vector<long double> z(k);
+  for (int i = 0; i < k; ++i) {
+    long double t = r[perm[i]];
+    for (int j = 0; j < i; ++j) t -= M[static_cast<size_t>(i) * k + j] * z[j];
+    z[i] = t;
+  }
+  for (int i = k - 1; i >= 0; --i) {
+    long double t = z[i];
+    for (int j = i + 1; j < k; ++j) t -= M[static_cast<size_t>(i) * k + j] * z[j];
+    z[i] = t / M[static_cast<size_t>(i) * k + i];
+  }
+  r = z;
+  if (rt) {
+    // M^T w = s: U^T L^T P w = s
+    std::vector<long double>& s = *rt;
+    std::vector<long double> u(k);
+    for (int i = 0; i < k; ++i) {
+      long double t = s[i];
+      for (int j = 0; j < i; ++j) t -= M[static_cast<size_t>(j) * k + i] * u[j];
+      u[i] = t / M[static_cast<size_t>(i) * k + i];
+    }
+    for (int i = k - 1; i >= 0; --i) {
+      long double t = u[i];
+      for (int j = i + 1; j < k; ++j) t -= M[static_cast<size_t>(j) * k + i] * u[j];
+      u[i] = t;
+    }
+    for (int i = 0; i < k; ++i) s[perm[i]] = u[i];
+  }
+  for (int i = 0; i < k; ++i)
+    if (!std::isfinite(r[i]) || (rt && !std::isfinite((*rt)[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+int lp_exact_basis_point(const LpArrays& a, double sense, brmip::ExactOptimum& e) {
+  using E = brmip::ExactOptimum;
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  if (static_cast<int>(e.basis.size()) != n + nr) return 0;
+  std::vector<int> bcol, nbrow, where(nr, -1);
+  for (int j = 0; j < n; ++j)
+    if (e.basis[j] == E::kBasic) bcol.push_back(j);
+  for (int i = 0; i < nr; ++i)
+    if (e.basis[n + i] != E::kBasic) {
+      if (e.basis[n + i] == E::kFree) return 0;
+      where[i] = static_cast<int>(nbrow.size());
+      nbrow.push_back(i);
+    }
+  const int k = static_cast<int>(bcol.size());
+  if (k != static_cast<int>(nbrow.size())) return 0;
+  if (k > kExactBasisSize) return -1;
+  // nonbasic columns at the bound their status names
+  std::vector<long double> x(n, 0.0L);
+  for (int j = 0; j < n; ++j) {
+    switch (e.basis[j]) {
+      case E::kAtLower: case E::kFixed:
+        if (!finite(a.collb[j])) return 0;
+        x[j] = a.collb[j];
+        break;
+      case E::kAtUpper:
+        if (!finite(a.colub[j])) return 0;
+        x[j] = a.colub[j];
+        break;
+      default: break;
+    }
+  }
+  // each nonbasic row at its side: B xB = side - N xN, and B^T y = cB for its prices
+  std::vector<long double> M(static_cast<size_t>(k) * k, 0.0L), r(k), c(k);
+  for (int t = 0; t < k; ++t) {
+    const int i = nbrow[t];
+    const signed char st = e.basis[n + i];
+    const double side = st == E::kAtUpper ? a.rowub[i] : a.rowlb[i];
+    if (!finite(side)) return 0;
+    r[t] = side;
+  }
+  std::vector<int> bpos(n, -1);
+  for (int q = 0; q < k; ++q) bpos[bcol[q]] = q;
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const int t = where[a.rowidx[p]];
+      if (t < 0) continue;
+      if (bpos[j] >= 0) M[static_cast<size_t>(t) * k + bpos[j]] += a.value[p];
+      else r[t] -= static_cast<long double>(a.value[p]) * x[j];
+    }
+  for (int q = 0; q < k; ++q) c[q] = a.cost[bcol[q]];
+  std::vector<int> perm;
+  if (!dense_solve(M, k, r, perm, &c)) return 0;
+  for (int q = 0; q < k; ++q) x[bcol[q]] = r[q];
+  std::vector<long double> y(nr, 0.0L);
+  for (int t = 0; t < k; ++t) y[nbrow[t]] = c[t];
+  // the point within its bounds and rows, and the prices of the right signs, to rounding
+  const auto near = [](long double v, long double size) { return v <= 1e-12L * (1.0L + size); };
+  for (int j = 0; j < n; ++j) {
+    if (finite(a.collb[j]) && !near(a.collb[j] - x[j], std::fabs(a.collb[j]))) return 0;
+    if (finite(a.colub[j]) && !near(x[j] - a.colub[j], std::fabs(a.colub[j]))) return 0;
+  }
+  std::vector<long double> act(nr, 0.0L), mag(nr, 0.0L), d(n);
+  for (int j = 0; j < n; ++j) {
+    long double dj = a.cost[j], dm = std::fabs(a.cost[j]);
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const int i = a.rowidx[p];
+      const long double t = static_cast<long double>(a.value[p]) * x[j];
+      act[i] += t;
+      mag[i] += std::fabs(t);
+      dj -= a.value[p] * y[i];
+      dm += std::fabs(a.value[p] * y[i]);
+    }
+    d[j] = dj;
+    const long double sd = sense * dj;
+    switch (e.basis[j]) {
+      case E::kAtLower: if (!near(-sd, dm)) return 0; break;
+      case E::kAtUpper: if (!near(sd, dm)) return 0; break;
+      case E::kFree: if (!near(std::fabs(sd), dm)) return 0; break;
+      default: break;
+    }
+  }
+  long double ymax = 0.0L;
+  for (int i = 0; i < nr; ++i) ymax = std::max(ymax, std::fabs(y[i]));
+  for (int i = 0; i < nr; ++i) {
+    if (finite(a.rowlb[i]) && !near(a.rowlb[i] - act[i], std::fabs(a.rowlb[i]) + 1e-2L * mag[i])) return 0;
+    if (finite(a.rowub[i]) && !near(act[i] - a.rowub[i], std::fabs(a.rowub[i]) + 1e-2L * mag[i])) return 0;
+    const long double sy = sense * y[i];
+    switch (e.basis[n + i]) {
+      case E::kAtLower: if (!near(-sy, ymax)) return 0; break;
+      case E::kAtUpper: if (!near(sy, ymax)) return 0; break;
+      default: break;
+    }
+  }
+  for (int j = 0; j < n; ++j) {
+    e.x[j] = static_cast<double>(x[j]);
+    e.d[j] = static_cast<double>(d[j]);
+  }
+  for (int i = 0; i < nr; ++i) {
+    e.act[i] = static_cast<double>(act[i]);
+    e.y[i] = static_cast<double>(y[i]);
+  }
+  return 1;
 }
 
 }  // namespace bresk
