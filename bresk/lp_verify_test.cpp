@@ -1,6 +1,7 @@
 // Tests of the checks behind a linear solve's verdicts: certificates of infeasibility and
 // unboundedness, the feasibility of a stopped simplex's point, and columns in no row.
 #include "bresk/internal.h"
+#include "bresk/mip.h"
 #include "bresk/test_util.h"
 
 #include <gtest/gtest.h>
@@ -1342,4 +1343,75 @@ TEST(BreskLpVerify, AnOptimumMissingARowBeyondItsRoundingIsCleanedUp) {
   for (const Case& k : {Case{"seed 18883", a, -849306.4954, 2e-6}, Case{"seed 43623", b, 249999.825, 2e-7},
                         Case{"seed 41794", c, 120.0002008, 1e-8}})
     each_sense(k.name, k.s, k.want, k.rel);
+}
+
+namespace {
+
+// Column-wise arrays of a small dense model (rows of coefficients, zeros left out).
+LpArrays dense_arrays(const std::vector<std::vector<double>>& rows, std::vector<double> cost, std::vector<double> collb,
+                      std::vector<double> colub, std::vector<double> rowlb, std::vector<double> rowub) {
+  LpArrays a;
+  a.colstart = {0};
+  for (size_t j = 0; j < cost.size(); ++j) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i][j] != 0.0) {
+        a.rowidx.push_back(static_cast<int>(i));
+        a.value.push_back(rows[i][j]);
+      }
+    a.colstart.push_back(static_cast<int>(a.rowidx.size()));
+  }
+  a.cost = std::move(cost);
+  a.collb = std::move(collb);
+  a.colub = std::move(colub);
+  a.rowlb = std::move(rowlb);
+  a.rowub = std::move(rowub);
+  return a;
+}
+
+}  // namespace
+
+// An exact simplex basis is worked out on the model's own doubles: its vertex and prices are
+// taken where they hold, and a basis off the bounds or with a price of the wrong sign is none.
+TEST(BreskLpVerify, AnExactBasisIsWorkedOutOnTheModelsOwnDoubles) {
+  using E = brmip::ExactOptimum;
+  // R3 -35000 X3 - 350000 X1 = -3395000, R4 5e-06 X1 + 10000 X2 = -19999.99995, R5 X2 = -2:
+  // the stored side of R4 puts X1 at 9.99999975, not at the 10.0057 of GLPK's fractions
+  const LpArrays tied = dense_arrays({{-350000, 0, -35000}, {5e-06, 10000, 0}, {0, 1, 0}}, {-0.0001, 5e-05, -3000000},
+                                     {2, -4, -6}, {13, -1, -1}, {-3395000, -19999.99995, -2}, {-3395000, -19999.99995, -2});
+  E e;
+  e.x = {10.0057376652, -2, -3.05737665192};
+  e.act.assign(3, 0.0);
+  e.y.assign(3, 0.0);
+  e.d.assign(3, 0.0);
+  e.basis = {E::kBasic, E::kBasic, E::kBasic, E::kFixed, E::kFixed, E::kFixed};
+  ASSERT_EQ(bresk::lp_exact_basis_point(tied, -1.0, e), 1);
+  EXPECT_NEAR(e.x[0], 9.999999747378752, 1e-9);
+  EXPECT_NEAR(e.x[2], -2.9999974737875084, 1e-8);
+  EXPECT_EQ(e.x[1], -2.0);
+
+  // max c1 X1 + c2 X2 with X1 + X2 <= 4 and both in [0, 3]
+  const auto pair = [](double c2) {
+    return dense_arrays({{1, 1}}, {1, c2}, {0, 0}, {3, 3}, {-DBL_MAX}, {4});
+  };
+  struct Case {
+    const char* what;
+    double c2;
+    std::vector<signed char> basis;
+    int want;
+  } cases[] = {
+      {"X2 basic, X1 at 3: optimal", 1, {E::kAtUpper, E::kBasic, E::kAtUpper}, 1},
+      {"X1 basic at 4, past its bound", 1, {E::kBasic, E::kAtLower, E::kAtUpper}, 0},
+      {"X1 at 3 gains less than its price", 2, {E::kAtUpper, E::kBasic, E::kAtUpper}, 0},
+      {"two basic columns for one row", 1, {E::kBasic, E::kBasic, E::kAtUpper}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    E p;
+    p.x.assign(2, 0.0);
+    p.d.assign(2, 0.0);
+    p.act.assign(1, 0.0);
+    p.y.assign(1, 0.0);
+    p.basis = c.basis;
+    EXPECT_EQ(bresk::lp_exact_basis_point(pair(c.c2), -1.0, p), c.want);
+  }
 }
