@@ -872,8 +872,19 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
   bool confirmed = true, proven = true, openray = false;
   if (quad) {
     StdoutMute mute;
-    if (method == 3) s->barrier(true);
-    else s->primal();
+    if (method != 3) {
+      s->primal();
+    } else {
+      // the quadratic barrier is Clp's linear one at heart, watched the same way; a stalled one
+      // is left as it stands and the primal simplex takes the model afresh
+      ClpSimplex fresh(*s);
+      if (!survive_stall([&] { s->barrier(true); }, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0)) {
+        abandoned_models().push_back(s.release());
+        s = std::make_unique<ClpSimplex>(fresh);
+        run.location = BR_LOC_PRIMAL;
+        s->primal();
+      }
+    }
   } else {
     ClpSolve opt;
     opt.setPresolveType(presolve ? ClpSolve::presolveOn : ClpSolve::presolveOff);
