@@ -10,7 +10,9 @@
 #ifndef BRESK_STALL_GUARD_H
 #define BRESK_STALL_GUARD_H
 
+#include <sys/syscall.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +34,7 @@ struct StallWatch {
   std::atomic<bool> on{false};
   std::atomic<int64_t> last{0}, longest{0}, deadline{0};
   std::atomic<int> beats{0};
+  std::atomic<long> thread{0};  // the thread that runs the watched call
   struct sigaction old_action {};
 };
 
@@ -77,9 +80,18 @@ inline bool stall_due(int64_t now) {
   return now - w.last.load() > std::max(floor, kStallFactor * w.longest.load());
 }
 
-// The timer's tick: a stalled call is left for its guard.
+// The timer's tick: a stalled call is left for its guard. The signal goes to the process, and
+// a tick that reaches another thread (a numerical library's worker) is passed on to the one
+// that runs the watched call, where the guard's jump belongs.
 inline void on_stall_tick(int) {
-  if (!stall_watch().on.load() || !stall_due(stall_clock())) return;
+  StallWatch& w = stall_watch();
+  if (!w.on.load()) return;
+  const long self = syscall(SYS_gettid);
+  if (self != w.thread.load()) {
+    syscall(SYS_tgkill, static_cast<long>(getpid()), w.thread.load(), static_cast<long>(SIGALRM));
+    return;
+  }
+  if (!stall_due(stall_clock())) return;
   stall_disarm();
   if (sigjmp_buf* t = abort_target()) siglongjmp(*t, 1);
 }
@@ -93,6 +105,7 @@ bool survive_stall(F&& f, double seconds) {
   w.last.store(now);
   w.longest.store(0);
   w.beats.store(0);
+  w.thread.store(syscall(SYS_gettid));
   w.deadline.store(seconds > 0 ? now + static_cast<int64_t>((seconds + 1.0) * 1e9) : 0);
   struct sigaction sa {};
   sa.sa_handler = on_stall_tick;
