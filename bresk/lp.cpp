@@ -661,7 +661,11 @@ std::vector<double> lp_elastic_certificate(const LpArrays& a, double seconds) {
 }
 
 namespace {
-// The optimum GLPK's exact simplex finds, within seconds; none where it finds no optimum.
+// The optimum GLPK's exact simplex finds, within seconds, worked out again on the arrays'
+// own doubles (lp_exact_basis_point); none where it finds no optimum, or one that does not
+// hold on them: GLPK takes -19999.99995 as a fraction near it, and its optimum of seed
+// 28529, X1 = 10.0057, missed 5e-06 X1 + 10000 X2 = -19999.99995 by 2.9e-8, which -350000 X1
+// in the next row made a false 9172130 over the model's 8999992.42.
 std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds) {
   brmip::ExactOptimum e;
   if (!brmip::exactLpOptimum(linear_problem_of(a, sense < 0 ? -1 : 1), seconds, e)) return std::nullopt;
