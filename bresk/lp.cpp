@@ -841,6 +841,8 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
   if (!quad && shape.tied) s->setDualTolerance(1e-8);
   int itlim = iteration_limit(m, P_ITRLIM);
   const double tlim = time_limit(m);
+  // what is left of the time limit for a search or a guarded call (0: no limit)
+  const auto seconds_left = [&] { return tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0; };
   if (quad) itlim = std::min(itlim, std::max(100000, 50 * (n + nr)));  // Clp's QP can cycle
   s->setMaximumIterations(itlim);
   if (tlim > 0) s->setMaximumSeconds(tlim);
@@ -882,7 +884,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
       // the quadratic barrier is Clp's linear one at heart, watched the same way; a stalled one
       // is left as it stands and the primal simplex takes the model afresh
       ClpSimplex fresh(*s);
-      if (!survive_stall([&] { s->barrier(true); }, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0)) {
+      if (!survive_stall([&] { s->barrier(true); }, seconds_left())) {
         abandoned_models().push_back(s.release());
         s = std::make_unique<ClpSimplex>(fresh);
         run.location = BR_LOC_PRIMAL;
@@ -931,7 +933,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
       if (opt.getSolveType() == ClpSolve::usePrimalorSprint) mute.emplace();
       if (ex) exact_start(*s, *ex);
       else if (!bm) s->initialSolve(opt);
-      else if (!survive_stall([&] { bm->initialSolve(opt); }, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0)) {
+      else if (!survive_stall([&] { bm->initialSolve(opt); }, seconds_left())) {
         // A barrier that stalled inside an iteration (or failed a check) is left as it stands,
         // and the dual simplex takes the model.
         abandoned_models().push_back(bm.release());
@@ -986,7 +988,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     if (confirmed && !proven && s->status() == 0) proven = clean_optimum(*s, la, m->sense);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
     if (confirmed && proven && s->status() == 0) {
-      const OpenOutcome o = take_on_open_optimum(*s, la, m->sense, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0);
+      const OpenOutcome o = take_on_open_optimum(*s, la, m->sense, seconds_left());
       if (o == OpenOutcome::better) proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
       if (o == OpenOutcome::unproven) proven = false;
       openray = o == OpenOutcome::ray;
@@ -1016,7 +1018,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     // 5 and x2 = x5 above its bound of 3 went through a row of 3e6 x6 and missed it by its
     // rounding): the elastic model's prices may, whatever verdict the simplex left.
     if (!confirmed && !run.stop &&
-        !lp_elastic_certificate(la, tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0).empty()) {
+        !lp_elastic_certificate(la, seconds_left()).empty()) {
       s->setProblemStatus(1);
       confirmed = proven = true;
     }
@@ -1058,7 +1060,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
   bool unstoppable = false;
   map_status(*s, run, feasible, &r.status, &code);
   // the searches after the solve keep within what is left of its time limit
-  const double left = tlim > 0 ? std::max(0.01, tlim - elapsed(m)) : 0.0;
+  const double left = seconds_left();
   if (!confirmed && !quad &&
       (!runaway.empty() || !lp_absorbed_ray(a, m->sense).empty() || !lp_improving_ray(a, m->sense, left).empty())) {
     // no verdict of the simplex held, but a direction lowers the objective without end (a

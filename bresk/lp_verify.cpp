@@ -647,14 +647,12 @@ brmip::LinearProblem linear_problem_of(const LpArrays& a, int sense) {
   return p;
 }
 
-
 namespace {
 
 // Solves M z = r (M dense k x k, row-major; r becomes z) by elimination with partial pivoting in
-// extended precision, and, given rt, M^T w = rt too (rt becomes w). M is left factored.
-bool dense_solve(std::vector<long double>& M, int k, std::vector<long double>& r, std::vector<int>& perm,
-                 std::vector<long double>* rt) {
-  perm.resize(k);
+// extended precision, and M^T w = rt (rt becomes w) from the same factors. M is left factored.
+bool dense_solve(std::vector<long double>& M, int k, std::vector<long double>& r, std::vector<long double>& rt) {
+  std::vector<int> perm(k);
   for (int i = 0; i < k; ++i) perm[i] = i;
   // LU with row exchanges: M = P^T L U, L unit lower (below the diagonal), U upper
   for (int c = 0; c < k; ++c) {
@@ -687,9 +685,9 @@ bool dense_solve(std::vector<long double>& M, int k, std::vector<long double>& r
     z[i] = t / M[static_cast<size_t>(i) * k + i];
   }
   r = z;
-  if (rt) {
+  {
     // M^T w = s: U^T L^T P w = s
-    std::vector<long double>& s = *rt;
+    std::vector<long double>& s = rt;
     std::vector<long double> u(k);
     for (int i = 0; i < k; ++i) {
       long double t = s[i];
@@ -704,7 +702,7 @@ bool dense_solve(std::vector<long double>& M, int k, std::vector<long double>& r
     for (int i = 0; i < k; ++i) s[perm[i]] = u[i];
   }
   for (int i = 0; i < k; ++i)
-    if (!std::isfinite(r[i]) || (rt && !std::isfinite((*rt)[i]))) return false;
+    if (!std::isfinite(r[i]) || !std::isfinite(rt[i])) return false;
   return true;
 }
 
@@ -760,8 +758,7 @@ int lp_exact_basis_point(const LpArrays& a, double sense, brmip::ExactOptimum& e
       else r[t] -= static_cast<long double>(a.value[p]) * x[j];
     }
   for (int q = 0; q < k; ++q) c[q] = a.cost[bcol[q]];
-  std::vector<int> perm;
-  if (!dense_solve(M, k, r, perm, &c)) return 0;
+  if (!dense_solve(M, k, r, c)) return 0;
   for (int q = 0; q < k; ++q) x[bcol[q]] = r[q];
   std::vector<long double> y(nr, 0.0L);
   for (int t = 0; t < k; ++t) y[nbrow[t]] = c[t];

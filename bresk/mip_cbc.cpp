@@ -361,16 +361,16 @@ namespace {
 // return.
 void wholeIncumbent(const LinearProblem& p, double cbcObjective, std::vector<double>& x) {
   std::vector<double> y = x;
+  std::vector<int> off;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) {
+      y[j] = std::round(x[j]);
+      if (y[j] != x[j]) off.push_back(j);
+    }
   if (integerPointHolds(p, y)) {
     x = std::move(y);
     return;
   }
-  // (the check stops at the first bound it finds broken: every integer column is rounded here)
-  for (int j = 0; j < p.ncols; j++)
-    if (p.integer[j]) y[j] = std::round(x[j]);
-  std::vector<int> off;
-  for (int j = 0; j < p.ncols; j++)
-    if (p.integer[j] && x[j] != std::round(x[j])) off.push_back(j);
   const auto other = [&](int j) { return x[j] > std::round(x[j]) ? std::round(x[j]) + 1 : std::round(x[j]) - 1; };
   const auto fits = [&](std::vector<double>& z) {
     return integerPointHolds(p, z) &&
