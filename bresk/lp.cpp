@@ -612,9 +612,23 @@ std::vector<double> lp_improving_ray(const LpArrays& a, double sense, double sec
   // strict check's zeroing. Any optimum below 0 is therefore checked on the arrays, and a
   // direction the strict check turns down is taken with its tiny entries on open sides kept,
   // as Clp's rays are (lp_ray_keeps_rows): both measure each row against its own terms.
-  for (const bool presolve : {false, true}) {
-    if (presolve) presolved_simplex(q);
-    else q.dual();
+  //
+  // The third try is unscaled, from the slack basis, with a feasibility tolerance of 1e-13:
+  // the free x2, gaining 7500 a unit, needs 6.7e-11 of x4 to keep a row where 600000 x4 meets
+  // -4e-5 x2, and that x4 needs 7.6e-15 of x3 to keep 70000 x3 - 8 x4 >= 0; the first two
+  // tries left x3 at 0, a miss of 5e-10 under their tolerance, and no method reached a
+  // verdict (seed 60013).
+  for (const int attempt : {0, 1, 2}) {
+    if (attempt == 1) {
+      presolved_simplex(q);
+    } else if (attempt == 2) {
+      q.scaling(0);
+      q.setPrimalTolerance(1e-13);
+      q.allSlackBasis(true);
+      q.dual();
+    } else {
+      q.dual();
+    }
     if (q.status() != 0 || !(q.objectiveValue() < 0.0)) return {};
     std::vector<double> d(q.primalColumnSolution(), q.primalColumnSolution() + n);
     const std::vector<double> whole = d;
