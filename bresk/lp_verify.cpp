@@ -685,22 +685,19 @@ bool dense_solve(std::vector<long double>& M, int k, std::vector<long double>& r
     z[i] = t / M[static_cast<size_t>(i) * k + i];
   }
   r = z;
-  {
-    // M^T w = s: U^T L^T P w = s
-    std::vector<long double>& s = rt;
-    std::vector<long double> u(k);
-    for (int i = 0; i < k; ++i) {
-      long double t = s[i];
-      for (int j = 0; j < i; ++j) t -= M[static_cast<size_t>(j) * k + i] * u[j];
-      u[i] = t / M[static_cast<size_t>(i) * k + i];
-    }
-    for (int i = k - 1; i >= 0; --i) {
-      long double t = u[i];
-      for (int j = i + 1; j < k; ++j) t -= M[static_cast<size_t>(j) * k + i] * u[j];
-      u[i] = t;
-    }
-    for (int i = 0; i < k; ++i) s[perm[i]] = u[i];
+  // M^T w = rt: U^T L^T P w = rt
+  std::vector<long double> u(k);
+  for (int i = 0; i < k; ++i) {
+    long double t = rt[i];
+    for (int j = 0; j < i; ++j) t -= M[static_cast<size_t>(j) * k + i] * u[j];
+    u[i] = t / M[static_cast<size_t>(i) * k + i];
   }
+  for (int i = k - 1; i >= 0; --i) {
+    long double t = u[i];
+    for (int j = i + 1; j < k; ++j) t -= M[static_cast<size_t>(j) * k + i] * u[j];
+    u[i] = t;
+  }
+  for (int i = 0; i < k; ++i) rt[perm[i]] = u[i];
   for (int i = 0; i < k; ++i)
     if (!std::isfinite(r[i]) || !std::isfinite(rt[i])) return false;
   return true;
