@@ -593,6 +593,15 @@ std::vector<double> lp_absorbed_ray(const LpArrays& a, double sense) {
       ++tries;
       std::vector<double> ray = d;
       if (lp_ray_holds_strictly(a, ray, sense)) return ray;
+      // The moves are built to scale, not read off a simplex, so their tiny entries are no
+      // noise: where the absorber moves 2e12 times as fast as the column it serves (-2e-6 x6
+      // taking up -2e6 x1 in a row), the column's own entry is what gains, and dropping it as
+      // rounding left no gain at all (seed 65131, called optimal though unbounded).
+      if (lp_ray_keeps_rows(a, d.data(), sense)) {
+        const double big = largest(d.data(), n);
+        for (double& v : d) v /= big;
+        return d;
+      }
     }
     for (int t : touched) d[t] = 0.0, exact[t] = 0;
   }
