@@ -514,11 +514,12 @@ bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::ve
 // once more after Clp's presolve, whose optimum takes x's place when it meets every row and bound
 // to its sides: R2, -0.003 x5 - 7e-06 x2 = -0.014965 with x2 held at -5, fixes x5 = 5, and the
 // simplex met it only to 8e-11, within its tolerance, at x5 = 5 + 2.7e-8, which 100000 x5 beside
-// -8e-05 x1 in R1 turned into x1 = -33.3 and a gain of 166666 (seed 37140). False when the
-// first solve finds no optimum.
+// -8e-05 x1 in R1 turned into x1 = -33.3 and a gain of 166666 (seed 37140). Where the first
+// solve finds no optimum the presolved one is asked (the scaled dual simplex called a fixed LP
+// infeasible whose rows leave x5 a sliver of 2.5e-7, seed 65480); false when neither finds one.
 bool sidesFixedLpPoint(const ClpEngine& e, const brmip::LinearProblem& p, std::vector<double>& x) {
   std::vector<double> y = x;
-  if (!e.fixedLpPoint(p, x)) return false;
+  if (!e.fixedLpPoint(p, x) && !e.fixedLpPointPresolved(p, x)) return false;
   if (holdsToItsSides(p, x)) return true;
   if (e.fixedLpPointPresolved(p, y) && holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y)) x = std::move(y);
   return true;
@@ -563,12 +564,18 @@ bool continuousFallsShort(const brmip::LinearProblem& p, const brmip::MipSetting
   std::vector<double> x = y;
   for (int j = 0; j < p.ncols; j++)
     if (p.integer[j]) x[j] = std::round(x[j]);
-  if (holdsToItsSides(p, x)) return false;
+  const bool loose = !holdsToItsSides(p, x);
+  if (!loose && !missesPastData(p, x).any) return false;
   const ClpEngine* e = clpEngine();
   x = y;
   if (!e || !sidesFixedLpPoint(*e, p, x) || !holdsOnBounds(p, x, 1e-9)) return false;
   const double z = brmip::objectiveAt(p, y);
   if (!((brmip::objectiveAt(p, x) - z) * p.sense > optimumGap(s, z))) return false;
+  // A point within its sides' rounding that still misses its data's own doubles gives way only
+  // when that miss, at the fixed LP's prices, is worth what it gains (pricedResiduals): x5 =
+  // -2.000375 met -40000 x2 + 2e-05 x5 + ... >= -120024.0001975 to 7.5e-9, 6e-14 of its side,
+  // and at that row's price of 1.5e10 gained 112.5 over x5 = -2, which the row holds (seed 65480).
+  if (!loose && !pricedResiduals(p, y, x)) return false;
   y = std::move(x);
   return true;
 }

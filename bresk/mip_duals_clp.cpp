@@ -52,6 +52,14 @@ bool clpFixedLpDuals(const LinearProblem& p, const std::vector<double>& x, std::
   CoinBounds b(p);
   ClpSimplex lp;
   solveIntegersFixed(p, x, b, lp);
+  // the scaled dual simplex can call a fixed LP infeasible whose rows leave its columns a
+  // sliver of 2.5e-7 (the rows at a point that meets them only to their rounding); Clp's
+  // presolve takes such an LP to its optimum
+  if (lp.status() != 0) {
+    CoinBounds c(p);
+    lp = ClpSimplex();
+    solveIntegersFixed(p, x, c, lp, true, true);
+  }
   if (lp.status() != 0) return false;
   duals.assign(p.nrows, 0.0);
   redcost.assign(p.ncols, 0.0);
