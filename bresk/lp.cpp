@@ -449,8 +449,7 @@ bool lp_confirm_verdict(ClpSimplex& s, const LpArrays& a, double sense) { return
 namespace {
 bool exact_fits(const LpArrays& a);
 double coefficient_spread(const LpArrays& a);
-std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds,
-                                                 bool* infeasible = nullptr);
+std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds);
 void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e);
 double lp_objective(const LpArrays& a, const double* x);
 }  // namespace
@@ -681,12 +680,9 @@ namespace {
 // hold on them: GLPK takes -19999.99995 as a fraction near it, and its optimum of seed
 // 28529, X1 = 10.0057, missed 5e-06 X1 + 10000 X2 = -19999.99995 by 2.9e-8, which -350000 X1
 // in the next row made a false 9172130 over the model's 8999992.42.
-std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds, bool* infeasible) {
+std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds) {
   brmip::ExactOptimum e;
-  if (!brmip::exactLpOptimum(linear_problem_of(a, sense < 0 ? -1 : 1), seconds, e)) {
-    if (infeasible) *infeasible = e.infeasible;
-    return std::nullopt;
-  }
+  if (!brmip::exactLpOptimum(linear_problem_of(a, sense < 0 ? -1 : 1), seconds, e)) return std::nullopt;
   // an optimum of the model GLPK took, not of this one, is no optimum here
   if (lp_exact_basis_point(a, sense, e) == 0) return std::nullopt;
   return e;
@@ -783,13 +779,8 @@ constexpr size_t kMissSmall = 100;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
   const bool suspect = a.rowlb.size() + a.cost.size() <= kMissSmall || coefficient_spread(a) >= kMissSpread;
   if (!exact_fits(a) || !suspect || lp_point_holds_to_sides(a, s.primalColumnSolution())) return true;
-  bool infeasible = false;
-  const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds), &infeasible);
-  // Where the exact simplex finds the rows contradictory, the point meets them only through
-  // what it misses: X2 = 3 - 4e-9 missed 0.009 X2 >= 0.027 by 3.7e-11, and -8e6 X2 beside
-  // 0.05 X3 in an equality turned that into X3 = 0 for 1.5e6 of objective over every point
-  // that meets the rows to their rounding (seed 63562). No price proves such a point optimal.
-  if (!e) return !infeasible;
+  const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
+  if (!e) return true;
   const double first = lp_objective(a, s.primalColumnSolution()), exact = lp_objective(a, e->x.data());
   const double tol = 1e-7 * (1.0 + std::fabs(exact));
   if (!(sense * (exact - first) > tol)) return true;

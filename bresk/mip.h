@@ -137,12 +137,10 @@ struct ExactOptimum {
   enum Status : signed char { kBasic, kAtLower, kAtUpper, kFree, kFixed };
   std::vector<double> x, act, y, d;
   std::vector<signed char> basis;
-  bool infeasible = false;  // no optimum: the exact simplex proved the problem it took infeasible
 };
 
 // Solves the problem, its integer columns taken as continuous, by the exact simplex within
-// seconds; true, with e filled, when that proves an optimum. False otherwise, with
-// e.infeasible set when the exact simplex proved the problem it took infeasible.
+// seconds; true, with e filled, when that proves an optimum.
 bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e);
 
 // The largest problem the exact simplex is given, small enough for rational arithmetic to end

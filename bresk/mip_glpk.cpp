@@ -587,9 +587,7 @@ bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
   glp_init_smcp(&sm);
   sm.msg_lev = GLP_MSG_OFF;
   sm.tm_lim = static_cast<int>(std::clamp(seconds, 0.0, 1e6) * 1000);
-  const bool ended = glp_exact(g, &sm) == 0;
-  const bool found = ended && glp_get_status(g) == GLP_OPT;
-  e.infeasible = ended && glp_get_status(g) == GLP_NOFEAS;
+  const bool found = glp_exact(g, &sm) == 0 && glp_get_status(g) == GLP_OPT;
   if (found) {
     const auto status = [](int k) {
       switch (k) {
