@@ -519,7 +519,7 @@ bool betters(const brmip::LinearProblem& p, const brmip::MipSettings& s, std::ve
 // infeasible whose rows leave x5 a sliver of 2.5e-7, seed 65480); false when neither finds one.
 bool sidesFixedLpPoint(const ClpEngine& e, const brmip::LinearProblem& p, std::vector<double>& x) {
   std::vector<double> y = x;
-  if (!e.fixedLpPoint(p, x) && !e.fixedLpPointPresolved(p, x)) return false;
+  if (!e.fixedLpPoint(p, x)) return e.fixedLpPointPresolved(p, x);
   if (holdsToItsSides(p, x)) return true;
   if (e.fixedLpPointPresolved(p, y) && holdsOnBounds(p, y, 1e-9) && holdsToItsSides(p, y)) x = std::move(y);
   return true;
