@@ -493,6 +493,11 @@ bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense);
 // and a row also within 1e-15 of the size of its terms, its activity summed in extended
 // precision. One pass over the matrix.
 bool lp_point_holds_to_sides(const LpArrays& a, const double* x);
+// What the rounding of the data's decimals to doubles is worth at the prices y (Clp's
+// convention): each row's price times what its side and its coefficients at x are left from
+// their decimals, and each column's reduced cost times its bound's. How far the objective of an
+// optimum can stand from that of the decimals the data were written as.
+double lp_data_worth(const LpArrays& a, const double* x, const double* y);
 // GLPK's exact simplex takes each entry and side as a fraction within 1e-9 of its double, so
 // its optimum is exact only for a model a little off the arrays. Its basis is worked out again
 // on the arrays themselves, in extended precision: each nonbasic column and row at the bound its

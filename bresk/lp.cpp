@@ -757,38 +757,52 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   }
 }
 
-// Whether an optimum whose point misses a row or bound past the side's rounding
-// (lp_point_holds_to_sides) stands, on a small model, against the exact simplex's optimum. Its
-// prices hold it only to the tolerances: a basic quantity outside its side by less than them
-// carries no price, and the objective the miss buys is seen by no price of the basis. X7 =
-// 1.9e-11 met 4e-05 X6 - 0.3 X7 = 4e-05, with X6 fixed at 1, only to 5.7e-12, that row's slack
-// basic at no price, and 50000 X7 beside 0.00075 X2 in the next equality moved X2 and X1 by
-// 0.012 for a gain of 5900 over the model's optimum, under every method without Clp's presolve.
-// An exact optimum worse than the point by more than 1e-7 of it shows the point bought with
-// misses: the exact optimum, taken as Clp's start (exact_start), replaces it when it meets the
-// rows and reaches the exact objective, and the outcome is then proven by its own prices; the
-// point is left unproven otherwise. True when the optimum stands proven as it was, or replaced.
-// Ordinary LPs of a few hundred rows and columns miss their rows by as much (capri 2.7e-11 of
-// a side, lotfi 8.3e-10), and the exact simplex would take them up to 25 times their solve:
-// the check runs on a model of at most kMissSmall rows and columns (that model has 15; one of
-// 12 with entries spread by 4e7 took 0.08 of objective the same way), or whose entries spread
-// past kMissSpread (that model's 4e12; those LPs' under 1e8). It is given seconds, and its
-// verdict waits for no more.
+// Whether an optimum stands, on a small model, against the exact simplex's optimum, where its
+// point misses a row or bound past the side's rounding (lp_point_holds_to_sides) or what the
+// rounding of its data to doubles is worth at its prices passes 1e-9 of its objective
+// (lp_data_worth). Its prices hold it only to the tolerances: a basic quantity outside its side
+// by less than them carries no price, and the objective the miss buys is seen by no price of the
+// basis. X7 = 1.9e-11 met 4e-05 X6 - 0.3 X7 = 4e-05, with X6 fixed at 1, only to 5.7e-12, that
+// row's slack basic at no price, and 50000 X7 beside 0.00075 X2 in the next equality moved X2
+// and X1 by 0.012 for a gain of 5900 over the model's optimum, under every method without Clp's
+// presolve. And a model whose optimum moves by 48000 with each 1e-9 of X2 moves by 30 with the
+// rounding of its data: points that met every row to its rounding came out at -1500195 and
+// -1500185 where its decimals' optimum is -1500192 (seed 63562). An exact optimum further from
+// the point than 1e-7 of it, taken as Clp's start (exact_start), replaces it when that meets the
+// rows and reaches the exact objective, and the outcome is then proven by its own prices; a
+// point better than the exact optimum is left unproven otherwise, one worse stands as it was.
+// True when the optimum stands proven as it was, or replaced. Ordinary LPs of a few hundred
+// rows and columns miss their rows by as much (capri 2.7e-11 of a side, lotfi 8.3e-10), and the
+// exact simplex would take them up to 25 times their solve: the check runs on a model of at
+// most kMissSmall rows and columns (that model has 15; one of 12 with entries spread by 4e7 took
+// 0.08 of objective the same way), or whose entries spread past kMissSpread (that model's 4e12;
+// those LPs' under 1e8). It is given seconds, and its verdict waits for no more.
 constexpr double kMissSpread = 1e9;
 constexpr size_t kMissSmall = 100;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
   const bool suspect = a.rowlb.size() + a.cost.size() <= kMissSmall || coefficient_spread(a) >= kMissSpread;
-  if (!exact_fits(a) || !suspect || lp_point_holds_to_sides(a, s.primalColumnSolution())) return true;
+  if (!exact_fits(a) || !suspect) return true;
+  const double* x = s.primalColumnSolution();
+  const double z = lp_objective(a, x);
+  if (lp_point_holds_to_sides(a, x) && lp_data_worth(a, x, s.dualRowSolution()) <= 1e-9 * (1.0 + std::fabs(z)))
+    return true;
   const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
   if (!e) return true;
-  const double first = lp_objective(a, s.primalColumnSolution()), exact = lp_objective(a, e->x.data());
+  // Over rows held in their decimals the exact optimum's objective is the exact simplex's own:
+  // on the doubles its basis can put X3 at 5.0000188 for -1500197.7, where the decimals'
+  // optimum, which Clp reaches from that basis, is -1500192 (seed 63562).
+  const double ondoubles = lp_objective(a, e->x.data());
+  const double exact = std::isnan(e->decimal) ? ondoubles : e->decimal;
   const double tol = 1e-7 * (1.0 + std::fabs(exact));
-  if (!(sense * (exact - first) > tol)) return true;
+  if (std::fabs(exact - z) <= tol) return true;
   ClpSimplex r(s);
   exact_start(r, *e);
+  const double reached = lp_objective(a, r.primalColumnSolution());
+  // a point better than the exact optimum is left unproven; one worse stands as its prices
+  // prove it on the doubles
   if (r.status() != 0 || !lp_point_feasible(a, r.primalColumnSolution()) ||
-      std::fabs(lp_objective(a, r.primalColumnSolution()) - exact) > tol)
-    return false;
+      (std::fabs(reached - exact) > tol && std::fabs(reached - ondoubles) > tol))
+    return !(sense * (exact - z) > tol);
   s = r;
   return lp_duals_hold(a, s.primalColumnSolution(), s.dualRowSolution(), sense);
 }

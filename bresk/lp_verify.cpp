@@ -243,6 +243,26 @@ double reduced_cost(const LpArrays& a, int j, const double* y, double* mag) {
 }
 }  // namespace
 
+double lp_data_worth(const LpArrays& a, const double* x, const double* y) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  const auto half = [](double v) {
+    const double m = std::fabs(v);
+    return 0.5L * (std::nextafter(m, HUGE_VAL) - m);
+  };
+  const auto sides = [&](double lo, double up) {
+    return std::max(finite(lo) ? half(lo) : 0.0L, finite(up) ? half(up) : 0.0L);
+  };
+  std::vector<long double> step(nr, 0.0L);
+  long double worth = 0.0L;
+  for (int j = 0; j < n; ++j) {
+    double mag = 0.0;
+    worth += std::fabs(static_cast<long double>(reduced_cost(a, j, y, &mag))) * sides(a.collb[j], a.colub[j]);
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) step[a.rowidx[p]] += half(a.value[p]) * std::fabs(x[j]);
+  }
+  for (int i = 0; i < nr; ++i) worth += std::fabs(static_cast<long double>(y[i])) * (sides(a.rowlb[i], a.rowub[i]) + step[i]);
+  return static_cast<double>(worth);
+}
+
 bool lp_duals_hold(const LpArrays& a, const double* x, const double* y, double sense) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
   // a price may stand 1e-7 off its sign relative to the terms it is made of (Clp's own dual

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace brmip {
@@ -137,6 +138,9 @@ struct ExactOptimum {
   enum Status : signed char { kBasic, kAtLower, kAtUpper, kFree, kFixed };
   std::vector<double> x, act, y, d;
   std::vector<signed char> basis;
+  // the objective (without its constant) at that point, where every row was solved in its
+  // decimals (each a whole-number row in binary); NaN otherwise
+  double decimal = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Solves the problem, its integer columns taken as continuous, by the exact simplex within

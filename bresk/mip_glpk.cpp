@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace brmip {
 namespace {
@@ -564,6 +567,68 @@ Outcome runStage(bool plain, GlpkState& st, MipResult& r) {
 constexpr long long kPlainIterations = 3000;
 constexpr int kPlainNodes = 300;
 
+// The decimal places of v's shortest decimal form (the fewest significant digits that read
+// back as v): 2 for 0.027, 0 for 1500 or 2e12; -1 when v is not finite.
+int decimalPlaces(double v) {
+  if (!std::isfinite(v)) return -1;
+  if (v == 0.0) return 0;
+  char text[40];
+  for (int digits = 1; digits <= 17; digits++) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
+    if (std::strtod(text, nullptr) != v) continue;
+    const char* e = std::strchr(text, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    return std::max(0, digits - 1 - exponent);
+  }
+  return -1;
+}
+
+// For each row, the power of ten that makes its coefficients and finite sides, as the decimals
+// they were written as, whole numbers below 2^53 (0 where no power up to 10^22 does). A row
+// scaled so holds its decimals exactly in binary: 0.009 x2 >= 0.027 as 9 x2 >= 27, where the
+// doubles of 0.009 and 0.027 leave x2 >= 3 - 4e-16, and the rows of a model feasible in its
+// decimals can be contradictory on its doubles by 1e-17 (seed 63562), which the exact simplex
+// then calls infeasible.
+std::vector<long double> decimalRowScales(const LinearProblem& p) {
+  std::vector<int> places(p.nrows, 0);
+  const auto take = [&](int i, double v) {
+    if (places[i] < 0 || v <= -1e30 || v >= 1e30) return;
+    const int d = decimalPlaces(v);
+    places[i] = d < 0 || d > 22 ? -1 : std::max(places[i], d);
+  };
+  for (int i = 0; i < p.nrows; i++) {
+    take(i, p.rowlb[i]);
+    take(i, p.rowub[i]);
+  }
+  for (int k = 0; k < p.start[p.ncols]; k++) take(p.index[k], p.value[k]);
+  std::vector<long double> f(p.nrows, 1.0L);
+  for (int i = 0; i < p.nrows; i++)
+    if (places[i] > 0) f[i] = std::pow(10.0L, places[i]);  // exact in extended precision
+  for (int i = 0; i < p.nrows; i++)
+    if (places[i] < 0) f[i] = 0.0L;
+  // a row whose scaled entries would pass 2^53 keeps its doubles
+  const auto whole = [](long double v) { return std::fabs(v) < 9007199254740992.0L; };
+  for (int i = 0; i < p.nrows; i++)
+    for (double v : {p.rowlb[i], p.rowub[i]})
+      if (v > -1e30 && v < 1e30 && !whole(v * f[i])) f[i] = 0.0L;
+  for (int k = 0; k < p.start[p.ncols]; k++)
+    if (!whole(p.value[k] * f[p.index[k]])) f[p.index[k]] = 0.0L;
+  return f;
+}
+
+// q's rows scaled by f, each scaled entry and side rounded to the whole number it stands for; a
+// row of factor 0 is left as it is.
+void scaleRows(LinearProblem& q, const std::vector<long double>& f) {
+  const auto scaled = [](double v, long double by) {
+    return by == 0.0L || v <= -1e30 || v >= 1e30 ? v : static_cast<double>(std::roundl(v * by));
+  };
+  for (int k = 0; k < q.start[q.ncols]; k++) q.value[k] = scaled(q.value[k], f[q.index[k]]);
+  for (int i = 0; i < q.nrows; i++) {
+    q.rowlb[i] = scaled(q.rowlb[i], f[i]);
+    q.rowub[i] = scaled(q.rowub[i], f[i]);
+  }
+}
+
 }  // namespace
 
 bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
@@ -572,6 +637,8 @@ bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
   glp_term_hook(swallowText, nullptr);
   LinearProblem q = p;
   std::fill(q.integer.begin(), q.integer.end(), 0);
+  const std::vector<long double> f = decimalRowScales(q);
+  scaleRows(q, f);
   GlpkState st;
   // a fault inside GLPK gives up the exact solve, GLPK's memory going with its environment
   glp_error_hook(onGlpkFault, &st);
@@ -589,6 +656,8 @@ bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
   sm.tm_lim = static_cast<int>(std::clamp(seconds, 0.0, 1e6) * 1000);
   const bool found = glp_exact(g, &sm) == 0 && glp_get_status(g) == GLP_OPT;
   if (found) {
+    // a row's factor, 0 where the row keeps its doubles
+    const auto by = [&](int i) { return f[i] == 0.0L ? 1.0L : f[i]; };
     const auto status = [](int k) {
       switch (k) {
         case GLP_BS: return ExactOptimum::kBasic;
@@ -603,16 +672,20 @@ bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e) {
     e.act.resize(p.nrows);
     e.y.resize(p.nrows);
     e.basis.resize(static_cast<size_t>(p.ncols) + p.nrows);
+    long double z = 0.0L;
     for (int j = 0; j < p.ncols; j++) {
       e.x[j] = glp_get_col_prim(g, j + 1);
+      z += static_cast<long double>(p.cost[j]) * e.x[j];
       e.d[j] = glp_get_col_dual(g, j + 1);
       e.basis[j] = status(glp_get_col_stat(g, j + 1));
     }
     for (int i = 0; i < p.nrows; i++) {
-      e.act[i] = glp_get_row_prim(g, i + 1);
-      e.y[i] = glp_get_row_dual(g, i + 1);
+      e.act[i] = static_cast<double>(glp_get_row_prim(g, i + 1) / by(i));
+      e.y[i] = static_cast<double>(glp_get_row_dual(g, i + 1) * by(i));
       e.basis[p.ncols + i] = status(glp_get_row_stat(g, i + 1));
     }
+    const bool decimal = std::find(f.begin(), f.end(), 0.0L) == f.end();
+    e.decimal = decimal ? static_cast<double>(z) : std::numeric_limits<double>::quiet_NaN();
   }
   glp_error_hook(nullptr, nullptr);
   glp_free_env();

@@ -600,4 +600,30 @@ TEST(MipGlpk, APointJustPastItsBoundSettlesOnTheBound) {
   }
 }
 
+// 0.1 x >= 0.3 and 1.1 x <= 3.3 meet at x = 3 in their decimals, and on their doubles leave
+// nothing (x >= 3 + 1.3e-16 beside x <= 3): the exact simplex solves the rows in their decimals
+// and finds x = 3, with the objective there. A row that no power of ten up to 2^53 makes whole
+// keeps its doubles, and then the decimals' objective is not claimed.
+TEST(MipGlpk, TheExactSimplexTakesRowsInTheirDecimals) {
+  for (int sense : {1, -1}) {
+    SCOPED_TRACE(sense);
+    Builder b(sense, {0.3, -1e30}, {1e30, 3.3});
+    b.col(2.5, -10, 10, false, {{0, 0.1}, {1, 1.1}});
+    brmip::ExactOptimum e;
+    ASSERT_TRUE(brmip::exactLpOptimum(b.p, 10, e));
+    EXPECT_EQ(e.x[0], 3.0);
+    EXPECT_EQ(e.decimal, 7.5);
+    EXPECT_NEAR(e.act[0], 0.3, 1e-15);  // the activities and prices of the rows as given
+    EXPECT_NEAR(e.act[1], 3.3, 1e-15);
+    EXPECT_NEAR(e.y[sense > 0 ? 0 : 1], 25.0 / (sense > 0 ? 1.0 : 11.0), 1e-12);
+  }
+  Builder b(1, {0.3, -1e30, -1e30}, {1e30, 3.3, 1e30});
+  b.col(2.5, -10, 10, false, {{0, 0.1}, {1, 1.1}});
+  b.col(0, 0, 1, false, {{2, 0.12345678901234568}});
+  brmip::ExactOptimum e;
+  ASSERT_TRUE(brmip::exactLpOptimum(b.p, 10, e));
+  EXPECT_EQ(e.x[0], 3.0);
+  EXPECT_TRUE(std::isnan(e.decimal));
+}
+
 }  // namespace
