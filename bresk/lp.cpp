@@ -679,12 +679,16 @@ namespace {
 // own doubles (lp_exact_basis_point); none where it finds no optimum, or one that does not
 // hold on them: GLPK takes -19999.99995 as a fraction near it, and its optimum of seed
 // 28529, X1 = 10.0057, missed 5e-06 X1 + 10000 X2 = -19999.99995 by 2.9e-8, which -350000 X1
-// in the next row made a false 9172130 over the model's 8999992.42.
+// in the next row made a false 9172130 over the model's 8999992.42. Where GLPK took every row
+// in its decimals (brmip::ExactOptimum::decimal), as the model was written, and its basis does
+// not hold on the doubles to their rounding, GLPK's own optimum stands: the equality 0.001 X1 -
+// 0.003 X2 - 8e-06 X3 - 5 X4 - 0.0085 X5 = 10.037484 holds X1 at 0 in its decimals, for 0.19003,
+// and the simplex's X1 = 1.25e-8 missed it by 1.25e-11 for 0.20003 (seed 63743 unreduced).
 std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds) {
   brmip::ExactOptimum e;
   if (!brmip::exactLpOptimum(linear_problem_of(a, sense < 0 ? -1 : 1), seconds, e)) return std::nullopt;
   // an optimum of the model GLPK took, not of this one, is no optimum here
-  if (lp_exact_basis_point(a, sense, e) == 0) return std::nullopt;
+  if (lp_exact_basis_point(a, sense, e) == 0 && std::isnan(e.decimal)) return std::nullopt;
   return e;
 }
 
@@ -1361,3 +1365,4 @@ int clp_constraint_ranges(BRmodel* m, double* dec, double* inc) {
 }
 
 } // namespace bresk
+
