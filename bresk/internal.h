@@ -493,6 +493,11 @@ bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense);
 // and a row also within 1e-15 of the size of its terms, its activity summed in extended
 // precision. One pass over the matrix.
 bool lp_point_holds_to_sides(const LpArrays& a, const double* x);
+// The point meets every bound and row to what the doubles of its data leave from their
+// decimals: half a rounding step of the side, and of each coefficient times its column's value,
+// its activity summed in extended precision. A point that meets its decimal data exactly meets
+// its doubles so.
+bool lp_point_holds_to_data(const LpArrays& a, const double* x);
 // What the rounding of the data's decimals to doubles is worth at the prices y (Clp's
 // convention): each row's price times what its side and its coefficients at x are left from
 // their decimals, and each column's reduced cost times its bound's. How far the objective of an

@@ -721,7 +721,9 @@ double lp_objective(const LpArrays& a, const double* x) {
 // simplex. Where that ends on no optimum (Clp's tolerances, over terms of 6e-5 beside 80000,
 // still called a model of optimum 9.58e13 unbounded from it), or on one worse than e's by more
 // than rounding (from the basis of x2 at 2.6e21, through 4e-8 x2 beside 700000 x6, Clp's dual
-// simplex left for an optimum 500 short of it), e itself is taken for Clp's outcome; the
+// simplex left for an optimum 500 short of it), or on one better (from the basis of X1 = 6,
+// which equalities through 7e6 X4 beside 5e-05 X5 hold there in their decimals, it ended on
+// 3.899678 against the optimum 4.197906, seed 66376), e itself is taken for Clp's outcome; the
 // checks after the solve hold either to the model as they hold any outcome.
 void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   const int n = s.numberColumns(), nr = s.numberRows();
@@ -751,8 +753,10 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
     }
     return std::pair{static_cast<double>(z), static_cast<double>(size)};
   };
-  const auto [ze, size] = objective(e.x.data());
-  if (s.status() != 0 || objective(s.primalColumnSolution()).first > ze + 1e-9 * (1.0 + size)) {
+  // (the exact objective is the decimals' where the exact simplex took the rows so)
+  auto [ze, size] = objective(e.x.data());
+  if (!std::isnan(e.decimal)) ze = s.optimizationDirection() * e.decimal;
+  if (s.status() != 0 || std::fabs(objective(s.primalColumnSolution()).first - ze) > 1e-9 * (1.0 + size)) {
     std::copy(e.x.begin(), e.x.end(), s.primalColumnSolution());
     std::copy(e.act.begin(), e.act.end(), s.primalRowSolution());
     std::copy(e.y.begin(), e.y.end(), s.dualRowSolution());
@@ -788,7 +792,7 @@ bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double
   if (!exact_fits(a) || !suspect) return true;
   const double* x = s.primalColumnSolution();
   const double z = lp_objective(a, x);
-  if (lp_point_holds_to_sides(a, x) && lp_data_worth(a, x, s.dualRowSolution()) <= 1e-9 * (1.0 + std::fabs(z)))
+  if (lp_point_holds_to_data(a, x) && lp_data_worth(a, x, s.dualRowSolution()) <= 1e-9 * (1.0 + std::fabs(z)))
     return true;
   const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
   if (!e) return true;
@@ -1365,4 +1369,5 @@ int clp_constraint_ranges(BRmodel* m, double* dec, double* inc) {
 }
 
 } // namespace bresk
+
 

@@ -18,6 +18,12 @@ namespace {
 
 bool finite(double v) { return v > -1e30 && v < 1e30 && v != DBL_MAX && v != -DBL_MAX; }
 
+// Half a rounding step of v: how far the double v can lie from the decimal it was written as.
+long double half_step(double v) {
+  const double m = std::fabs(v);
+  return 0.5L * (std::nextafter(m, HUGE_VAL) - m);
+}
+
 // Each row's activity at x and the size of its terms.
 void row_activity(const LpArrays& a, const double* x, std::vector<double>& act, std::vector<double>& amag) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
@@ -243,21 +249,36 @@ double reduced_cost(const LpArrays& a, int j, const double* y, double* mag) {
 }
 }  // namespace
 
+bool lp_point_holds_to_data(const LpArrays& a, const double* x) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  for (int j = 0; j < n; ++j) {
+    if (finite(a.collb[j]) && a.collb[j] - x[j] > half_step(a.collb[j])) return false;
+    if (finite(a.colub[j]) && x[j] - a.colub[j] > half_step(a.colub[j])) return false;
+  }
+  std::vector<long double> act(nr, 0.0L), step(nr, 0.0L);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      act[a.rowidx[p]] += static_cast<long double>(a.value[p]) * x[j];
+      step[a.rowidx[p]] += half_step(a.value[p]) * std::fabs(x[j]);
+    }
+  for (int i = 0; i < nr; ++i) {
+    if (finite(a.rowlb[i]) && a.rowlb[i] - act[i] > half_step(a.rowlb[i]) + step[i]) return false;
+    if (finite(a.rowub[i]) && act[i] - a.rowub[i] > half_step(a.rowub[i]) + step[i]) return false;
+  }
+  return true;
+}
+
 double lp_data_worth(const LpArrays& a, const double* x, const double* y) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  const auto half = [](double v) {
-    const double m = std::fabs(v);
-    return 0.5L * (std::nextafter(m, HUGE_VAL) - m);
-  };
   const auto sides = [&](double lo, double up) {
-    return std::max(finite(lo) ? half(lo) : 0.0L, finite(up) ? half(up) : 0.0L);
+    return std::max(finite(lo) ? half_step(lo) : 0.0L, finite(up) ? half_step(up) : 0.0L);
   };
   std::vector<long double> step(nr, 0.0L);
   long double worth = 0.0L;
   for (int j = 0; j < n; ++j) {
     double mag = 0.0;
     worth += std::fabs(static_cast<long double>(reduced_cost(a, j, y, &mag))) * sides(a.collb[j], a.colub[j]);
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) step[a.rowidx[p]] += half(a.value[p]) * std::fabs(x[j]);
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) step[a.rowidx[p]] += half_step(a.value[p]) * std::fabs(x[j]);
   }
   for (int i = 0; i < nr; ++i) worth += std::fabs(static_cast<long double>(y[i])) * (sides(a.rowlb[i], a.rowub[i]) + step[i]);
   return static_cast<double>(worth);
