@@ -687,8 +687,20 @@ namespace {
 std::optional<brmip::ExactOptimum> exact_optimum(const LpArrays& a, double sense, double seconds) {
   brmip::ExactOptimum e;
   if (!brmip::exactLpOptimum(linear_problem_of(a, sense < 0 ? -1 : 1), seconds, e)) return std::nullopt;
-  // an optimum of the model GLPK took, not of this one, is no optimum here
-  if (lp_exact_basis_point(a, sense, e) == 0 && std::isnan(e.decimal)) return std::nullopt;
+  if (std::isnan(e.decimal)) {
+    // an optimum of the model GLPK took, not of this one, is no optimum here
+    if (lp_exact_basis_point(a, sense, e) == 0) return std::nullopt;
+    return e;
+  }
+  // In its decimals the point is the model's own, where the doubles can stand apart from it:
+  // -0.65 X2 - 0.0001 X3 <= -2.6001 with X2 = 4 holds X3 >= 1 in its decimals and X3 >= 1 -
+  // 2.3e-12 in its doubles, which -750000 X3 in the next row, at a price of 9.75e17, made an
+  // optimum of -11600227 against the decimals' -11600000 (seed 66201). The point and
+  // activities stay GLPK's; the prices are worked out on the doubles where its basis allows.
+  const std::vector<double> x = e.x, act = e.act;
+  lp_exact_basis_point(a, sense, e);
+  e.x = x;
+  e.act = act;
   return e;
 }
 
@@ -1369,5 +1381,6 @@ int clp_constraint_ranges(BRmodel* m, double* dec, double* inc) {
 }
 
 } // namespace bresk
+
 
 
