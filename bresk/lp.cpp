@@ -778,16 +778,21 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 }
 
 // Whether an optimum stands, on a small model, against the exact simplex's optimum, where its
-// point misses a row or bound past the side's rounding (lp_point_holds_to_sides) or what the
-// rounding of its data to doubles is worth at its prices passes 1e-9 of its objective
-// (lp_data_worth). Its prices hold it only to the tolerances: a basic quantity outside its side
+// point misses a row or bound past what its data's doubles leave (lp_point_holds_to_data; on a
+// larger model past the side's rounding, lp_point_holds_to_sides) or what the rounding of its
+// data to doubles is worth at its prices passes 1e-9 of its objective (lp_data_worth): the
+// exact simplex takes each row in its decimals where it can, and its optimum is the model's as
+// written (brmip::ExactOptimum::decimal). Its prices hold it only to the tolerances: a basic quantity outside its side
 // by less than them carries no price, and the objective the miss buys is seen by no price of the
 // basis. X7 = 1.9e-11 met 4e-05 X6 - 0.3 X7 = 4e-05, with X6 fixed at 1, only to 5.7e-12, that
 // row's slack basic at no price, and 50000 X7 beside 0.00075 X2 in the next equality moved X2
 // and X1 by 0.012 for a gain of 5900 over the model's optimum, under every method without Clp's
 // presolve. And a model whose optimum moves by 48000 with each 1e-9 of X2 moves by 30 with the
 // rounding of its data: points that met every row to its rounding came out at -1500195 and
-// -1500185 where its decimals' optimum is -1500192 (seed 63562). An exact optimum further from
+// -1500185 where its decimals' optimum is -1500192 (seed 63562); and equalities that fix X1 = 6
+// in their decimals through 7e6 X4 beside 5e-05 X5 let a point that met them to 3e-13 of their
+// sides, at prices that saw none of it, take X1 = 2 for 1.997906 against 4.197906 (seed 66376).
+// An exact optimum further from
 // the point than 1e-7 of it, taken as Clp's start (exact_start), replaces it when that meets the
 // rows and reaches the exact objective, and the outcome is then proven by its own prices; a
 // point better than the exact optimum is left unproven otherwise, one worse stands as it was.
@@ -800,12 +805,14 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 constexpr double kMissSpread = 1e9;
 constexpr size_t kMissSmall = 100;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
-  const bool suspect = a.rowlb.size() + a.cost.size() <= kMissSmall || coefficient_spread(a) >= kMissSpread;
-  if (!exact_fits(a) || !suspect) return true;
+  const bool small = a.rowlb.size() + a.cost.size() <= kMissSmall;
+  if (!exact_fits(a) || !(small || coefficient_spread(a) >= kMissSpread)) return true;
   const double* x = s.primalColumnSolution();
   const double z = lp_objective(a, x);
-  if (lp_point_holds_to_data(a, x) && lp_data_worth(a, x, s.dualRowSolution()) <= 1e-9 * (1.0 + std::fabs(z)))
-    return true;
+  // (a larger model's point is held to its sides' rounding, as a simplex's points miss their
+  // data's own doubles almost always, and the exact simplex would take it several times over)
+  const bool holds = small ? lp_point_holds_to_data(a, x) : lp_point_holds_to_sides(a, x);
+  if (holds && lp_data_worth(a, x, s.dualRowSolution()) <= 1e-9 * (1.0 + std::fabs(z))) return true;
   const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
   if (!e) return true;
   // Over rows held in their decimals the exact optimum's objective is the exact simplex's own:
