@@ -777,31 +777,30 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
   }
 }
 
-// Whether an optimum stands, on a small model, against the exact simplex's optimum, where its
-// point misses a row or bound past what its data's doubles leave (lp_point_holds_to_data; on a
-// larger model past the side's rounding, lp_point_holds_to_sides) or what the rounding of its
-// data to doubles is worth at its prices passes 1e-9 of its objective (lp_data_worth): the
-// exact simplex takes each row in its decimals where it can, and its optimum is the model's as
-// written (brmip::ExactOptimum::decimal). Its prices hold it only to the tolerances: a basic quantity outside its side
-// by less than them carries no price, and the objective the miss buys is seen by no price of the
-// basis. X7 = 1.9e-11 met 4e-05 X6 - 0.3 X7 = 4e-05, with X6 fixed at 1, only to 5.7e-12, that
-// row's slack basic at no price, and 50000 X7 beside 0.00075 X2 in the next equality moved X2
-// and X1 by 0.012 for a gain of 5900 over the model's optimum, under every method without Clp's
-// presolve. And a model whose optimum moves by 48000 with each 1e-9 of X2 moves by 30 with the
-// rounding of its data: points that met every row to its rounding came out at -1500195 and
-// -1500185 where its decimals' optimum is -1500192 (seed 63562); and equalities that fix X1 = 6
-// in their decimals through 7e6 X4 beside 5e-05 X5 let a point that met them to 3e-13 of their
-// sides, at prices that saw none of it, take X1 = 2 for 1.997906 against 4.197906 (seed 66376).
-// An exact optimum further from
-// the point than 1e-7 of it, taken as Clp's start (exact_start), replaces it when that meets the
-// rows and reaches the exact objective, and the outcome is then proven by its own prices; a
-// point better than the exact optimum is left unproven otherwise, one worse stands as it was.
-// True when the optimum stands proven as it was, or replaced. Ordinary LPs of a few hundred
+// Whether an optimum stands, on a small model, against the exact simplex's optimum, where its point
+// misses a row or bound past what its data's doubles leave (lp_point_holds_to_data; on a larger
+// model past the side's rounding, lp_point_holds_to_sides) or what the rounding of its data to
+// doubles is worth at its prices passes 1e-9 of its objective (lp_data_worth): the exact simplex
+// takes each row in its decimals where it can, and its optimum is the model's as written
+// (brmip::ExactOptimum::decimal). Its prices hold it only to the tolerances: a basic quantity
+// outside its side by less than them carries no price, and the objective the miss buys is seen by
+// no price of the basis. X7 = 1.9e-11 met 4e-05 X6 - 0.3 X7 = 4e-05, with X6 fixed at 1, only to
+// 5.7e-12, that row's slack basic at no price, and 50000 X7 beside 0.00075 X2 in the next equality
+// moved X2 and X1 by 0.012 for a gain of 5900 over the model's optimum, under every method without
+// Clp's presolve. And a model whose optimum moves by 48000 with each 1e-9 of X2 moves by 30 with
+// the rounding of its data: points that met every row to its rounding came out at -1500195 and
+// -1500185 where its decimals' optimum is -1500192 (seed 63562); and equalities that fix X1 = 6 in
+// their decimals through 7e6 X4 beside 5e-05 X5 let a point that met them to 3e-13 of their sides,
+// at prices that saw none of it, take X1 = 2 for 1.997906 against 4.197906 (seed 66376). An exact
+// optimum further from the point than 1e-7 of it, taken as Clp's start (exact_start), replaces it
+// when that meets the rows and reaches the exact objective, and the outcome is then proven by its
+// own prices; a point better than the exact optimum is left unproven otherwise, one worse stands as
+// it was. True when the optimum stands proven as it was, or replaced. Ordinary LPs of a few hundred
 // rows and columns miss their rows by as much (capri 2.7e-11 of a side, lotfi 8.3e-10), and the
-// exact simplex would take them up to 25 times their solve: the check runs on a model of at
-// most kMissSmall rows and columns (that model has 15; one of 12 with entries spread by 4e7 took
-// 0.08 of objective the same way), or whose entries spread past kMissSpread (that model's 4e12;
-// those LPs' under 1e8). It is given seconds, and its verdict waits for no more.
+// exact simplex would take them up to 25 times their solve: the check runs on a model of at most
+// kMissSmall rows and columns (that model has 15; one of 12 with entries spread by 4e7 took 0.08 of
+// objective the same way), or whose entries spread past kMissSpread (that model's 4e12; those LPs'
+// under 1e8). It is given seconds, and its verdict waits for no more.
 constexpr double kMissSpread = 1e9;
 constexpr size_t kMissSmall = 100;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
@@ -1388,6 +1387,3 @@ int clp_constraint_ranges(BRmodel* m, double* dec, double* inc) {
 }
 
 } // namespace bresk
-
-
-

@@ -277,10 +277,13 @@ double lp_data_worth(const LpArrays& a, const double* x, const double* y) {
   long double worth = 0.0L;
   for (int j = 0; j < n; ++j) {
     double mag = 0.0;
-    worth += std::fabs(static_cast<long double>(reduced_cost(a, j, y, &mag))) * sides(a.collb[j], a.colub[j]);
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) step[a.rowidx[p]] += half_step(a.value[p]) * std::fabs(x[j]);
+    const long double d = std::fabs(static_cast<long double>(reduced_cost(a, j, y, &mag)));
+    worth += d * sides(a.collb[j], a.colub[j]);
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p)
+      step[a.rowidx[p]] += half_step(a.value[p]) * std::fabs(x[j]);
   }
-  for (int i = 0; i < nr; ++i) worth += std::fabs(static_cast<long double>(y[i])) * (sides(a.rowlb[i], a.rowub[i]) + step[i]);
+  for (int i = 0; i < nr; ++i)
+    worth += std::fabs(static_cast<long double>(y[i])) * (sides(a.rowlb[i], a.rowub[i]) + step[i]);
   return static_cast<double>(worth);
 }
 
