@@ -489,6 +489,25 @@ bool lp_ray_holds_strictly(const LpArrays& a, std::vector<double>& d, double sen
 // its tiny entries' own terms (x4 = 2.9e-12 x3 against -3e-5 x4 in an equality that holds the
 // objective to 5.5e22) is none.
 bool lp_ray_keeps_rows(const LpArrays& a, const double* ray, double sense);
+// The matrix and bounds of a linear problem, seen where they are held.
+struct LpView {
+  std::span<const int> start, index;  // start has a column count + 1 entries
+  std::span<const double> value, collb, colub, rowlb, rowub;
+};
+LpView lp_view(const LpArrays& a);
+LpView lp_view(const brmip::LinearProblem& p);
+// What a side's miss is measured past: its rounding, 1e-12 of the side's size with 1e-15 of the
+// row's terms beside it; or only what the data's own doubles leave from their decimals, half a
+// rounding step of the side and of each coefficient times its column's value.
+enum class MissAllowance { rounding, data };
+// A point's misses of its bounds and rows past their allowance.
+struct SideMisses {
+  std::vector<long double> col, row;  // each column's and row's miss, 0 where it holds
+  bool any = false;                   // whether anything is missed
+};
+// How far x passes each bound and each row's sides beyond the allowance, a row's activity summed
+// in extended precision. One pass over the matrix.
+SideMisses lp_side_misses(const LpView& v, const double* x, MissAllowance kind);
 // The point meets every bound and row to its side's rounding: within 1e-12 of the side's size,
 // and a row also within 1e-15 of the size of its terms, its activity summed in extended
 // precision. One pass over the matrix.

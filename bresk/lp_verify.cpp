@@ -57,25 +57,50 @@ bool lp_point_feasible(const LpArrays& a, const double* x, double tol) {
   return true;
 }
 
-bool lp_point_holds_to_sides(const LpArrays& a, const double* x) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  const auto allowed = [](double side, long double mag) { return 1e-12L * (1.0L + std::fabs(side)) + 1e-15L * mag; };
-  for (int j = 0; j < n; ++j) {
-    if (finite(a.collb[j]) && a.collb[j] - x[j] > allowed(a.collb[j], 0.0L)) return false;
-    if (finite(a.colub[j]) && x[j] - a.colub[j] > allowed(a.colub[j], 0.0L)) return false;
-  }
-  std::vector<long double> act(nr, 0.0L), mag(nr, 0.0L);
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const long double t = static_cast<long double>(a.value[p]) * x[j];
-      act[a.rowidx[p]] += t;
-      mag[a.rowidx[p]] += std::fabs(t);
+LpView lp_view(const LpArrays& a) {
+  return {a.colstart, a.rowidx, a.value, a.collb, a.colub, a.rowlb, a.rowub};
+}
+
+LpView lp_view(const brmip::LinearProblem& p) {
+  return {p.start, p.index, p.value, p.collb, p.colub, p.rowlb, p.rowub};
+}
+
+SideMisses lp_side_misses(const LpView& v, const double* x, MissAllowance kind) {
+  const size_t n = v.collb.size(), nr = v.rowlb.size();
+  // how far a passes a side beyond the allowance, beside terms of size mag whose coefficients'
+  // rounding at the point comes to step
+  const auto miss = [&](long double a, double side, long double mag, long double step, double dir) {
+    if (!finite(side)) return 0.0L;
+    const long double d = (static_cast<long double>(side) - a) * dir;
+    const long double allowed = kind == MissAllowance::rounding ? 1e-12L * (1.0L + std::fabs(side)) + 1e-15L * mag
+                                                                : half_step(side) + step;
+    return d > allowed ? d : 0.0L;
+  };
+  SideMisses m{std::vector<long double>(n, 0.0L), std::vector<long double>(nr, 0.0L), false};
+  std::vector<long double> act(nr, 0.0L), mag(nr, 0.0L), step(nr, 0.0L);
+  for (size_t j = 0; j < n; ++j) {
+    for (int k = v.start[j]; k < v.start[j + 1]; ++k) {
+      const long double t = static_cast<long double>(v.value[k]) * x[j];
+      act[v.index[k]] += t;
+      mag[v.index[k]] += std::fabs(t);
+      if (kind == MissAllowance::data) step[v.index[k]] += half_step(v.value[k]) * std::fabs(x[j]);
     }
-  for (int i = 0; i < nr; ++i) {
-    if (finite(a.rowlb[i]) && a.rowlb[i] - act[i] > allowed(a.rowlb[i], mag[i])) return false;
-    if (finite(a.rowub[i]) && act[i] - a.rowub[i] > allowed(a.rowub[i], mag[i])) return false;
+    m.col[j] = miss(x[j], v.collb[j], 0.0L, 0.0L, 1.0) + miss(x[j], v.colub[j], 0.0L, 0.0L, -1.0);
+    m.any = m.any || m.col[j] > 0;
   }
-  return true;
+  for (size_t i = 0; i < nr; ++i) {
+    m.row[i] = miss(act[i], v.rowlb[i], mag[i], step[i], 1.0) + miss(act[i], v.rowub[i], mag[i], step[i], -1.0);
+    m.any = m.any || m.row[i] > 0;
+  }
+  return m;
+}
+
+bool lp_point_holds_to_sides(const LpArrays& a, const double* x) {
+  return !lp_side_misses(lp_view(a), x, MissAllowance::rounding).any;
+}
+
+bool lp_point_holds_to_data(const LpArrays& a, const double* x) {
+  return !lp_side_misses(lp_view(a), x, MissAllowance::data).any;
 }
 
 bool lp_farkas_holds(const LpArrays& a, const double* ray) {
@@ -248,25 +273,6 @@ double reduced_cost(const LpArrays& a, int j, const double* y, double* mag) {
   return d + carry;
 }
 }  // namespace
-
-bool lp_point_holds_to_data(const LpArrays& a, const double* x) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  for (int j = 0; j < n; ++j) {
-    if (finite(a.collb[j]) && a.collb[j] - x[j] > half_step(a.collb[j])) return false;
-    if (finite(a.colub[j]) && x[j] - a.colub[j] > half_step(a.colub[j])) return false;
-  }
-  std::vector<long double> act(nr, 0.0L), step(nr, 0.0L);
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      act[a.rowidx[p]] += static_cast<long double>(a.value[p]) * x[j];
-      step[a.rowidx[p]] += half_step(a.value[p]) * std::fabs(x[j]);
-    }
-  for (int i = 0; i < nr; ++i) {
-    if (finite(a.rowlb[i]) && a.rowlb[i] - act[i] > half_step(a.rowlb[i]) + step[i]) return false;
-    if (finite(a.rowub[i]) && act[i] - a.rowub[i] > half_step(a.rowub[i]) + step[i]) return false;
-  }
-  return true;
-}
 
 double lp_data_worth(const LpArrays& a, const double* x, const double* y) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());

@@ -403,55 +403,6 @@ double optimumGap(const brmip::MipSettings& s, double z) {
   return std::max({s.absgap, s.relgap * std::fabs(z), 1e-6 * (1.0 + std::fabs(z))});
 }
 
-// A point's misses of its bounds and rows past their rounding.
-struct SideMisses {
-  std::vector<long double> col, row;  // each column's and row's miss, 0 where it holds
-  bool any;                            // whether anything is missed
-};
-
-// Half a rounding step of v: how far the double v can lie from the decimal it was written as.
-long double halfStep(double v) {
-  const double a = std::fabs(v);
-  return 0.5L * (std::nextafter(a, HUGE_VAL) - a);
-}
-
-// What a side's miss is measured past: the side's rounding, to 1e-12 of its size with the
-// rounding of the row's terms beside it (missesPastRounding), or only what the data's own doubles
-// leave from their decimals (missesPastData).
-enum class MissAllowance { rounding, data };
-
-// How far x passes each bound and each row's sides beyond the allowance, a row's activity summed
-// in extended precision.
-SideMisses sideMisses(const brmip::LinearProblem& p, const std::vector<double>& x, MissAllowance kind) {
-  const auto fin = [](double b) { return b > -1e30 && b < 1e30; };
-  // how far v passes a side beyond the allowance; terms of size mag beside it, whose
-  // coefficients' rounding at the point comes to step
-  const auto miss = [&](long double v, double side, long double mag, long double step, double dir) {
-    if (!fin(side)) return 0.0L;
-    const long double d = (static_cast<long double>(side) - v) * dir;
-    const long double allowed = kind == MissAllowance::rounding ? 1e-12 * (1.0 + std::fabs(side)) + 1e-15L * mag
-                                                                : halfStep(side) + step;
-    return d > allowed ? d : 0.0L;
-  };
-  SideMisses m{std::vector<long double>(p.ncols, 0.0L), std::vector<long double>(p.nrows, 0.0L), false};
-  std::vector<long double> act(p.nrows, 0.0L), mag(p.nrows, 0.0L), step(p.nrows, 0.0L);
-  for (int j = 0; j < p.ncols; j++) {
-    for (int k = p.start[j]; k < p.start[j + 1]; k++) {
-      const long double t = static_cast<long double>(p.value[k]) * x[j];
-      act[p.index[k]] += t;
-      mag[p.index[k]] += std::fabs(t);
-      if (kind == MissAllowance::data) step[p.index[k]] += halfStep(p.value[k]) * std::fabs(x[j]);
-    }
-    m.col[j] = miss(x[j], p.collb[j], 0.0L, 0.0L, 1.0) + miss(x[j], p.colub[j], 0.0L, 0.0L, -1.0);
-    m.any = m.any || m.col[j] > 0;
-  }
-  for (int i = 0; i < p.nrows; i++) {
-    m.row[i] = miss(act[i], p.rowlb[i], mag[i], step[i], 1.0) + miss(act[i], p.rowub[i], mag[i], step[i], -1.0);
-    m.any = m.any || m.row[i] > 0;
-  }
-  return m;
-}
-
 // How far x passes each bound and each row's sides beyond their rounding: to 1e-12 of the
 // side's own size, and the rounding of the row's terms beside that. A node's optimum can meet a
 // row or a bound only to the tolerances its relaxation was solved to, and better the point by
@@ -460,7 +411,7 @@ SideMisses sideMisses(const brmip::LinearProblem& p, const std::vector<double>& 
 // it, for a gain of 0.12 (seed 3466); x6 = -3.99999999957 past its bound of -4, which let an
 // integer column step by 2 for a gain of 1.4e6 (seed 8310).
 SideMisses missesPastRounding(const brmip::LinearProblem& p, const std::vector<double>& x) {
-  return sideMisses(p, x, MissAllowance::rounding);
+  return lp_side_misses(lp_view(p), x.data(), MissAllowance::rounding);
 }
 
 // How far x passes each bound and each row's sides beyond what the doubles of the data leave
@@ -468,7 +419,7 @@ SideMisses missesPastRounding(const brmip::LinearProblem& p, const std::vector<d
 // column's value. A point that meets its decimal data exactly can miss their doubles by that
 // much, and no more.
 SideMisses missesPastData(const brmip::LinearProblem& p, const std::vector<double>& x) {
-  return sideMisses(p, x, MissAllowance::data);
+  return lp_side_misses(lp_view(p), x.data(), MissAllowance::data);
 }
 
 // Whether x meets every bound and every row to its sides, beyond their rounding nothing missed
