@@ -798,13 +798,12 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 // it was. True when the optimum stands proven as it was, or replaced. Ordinary LPs of a few hundred
 // rows and columns miss their rows by as much (capri 2.7e-11 of a side, lotfi 8.3e-10), and the
 // exact simplex would take them up to 25 times their solve: the check runs on a model of at most
-// kMissSmall rows and columns (that model has 15; one of 12 with entries spread by 4e7 took 0.08 of
+// brmip::kExactSmall rows and columns (that model has 15; one of 12 with entries spread by 4e7 took 0.08 of
 // objective the same way), or whose entries spread past kMissSpread (that model's 4e12; those LPs'
 // under 1e8). It is given seconds, and its verdict waits for no more.
 constexpr double kMissSpread = 1e9;
-constexpr size_t kMissSmall = 100;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
-  const bool small = a.rowlb.size() + a.cost.size() <= kMissSmall;
+  const bool small = a.rowlb.size() + a.cost.size() <= brmip::kExactSmall;
   if (!exact_fits(a) || !(small || coefficient_spread(a) >= kMissSpread)) return true;
   const double* x = s.primalColumnSolution();
   const double z = lp_objective(a, x);

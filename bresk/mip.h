@@ -3,6 +3,7 @@
 #define BRESK_MIP_H
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -151,6 +152,10 @@ bool exactLpOptimum(const LinearProblem& p, double seconds, ExactOptimum& e);
 // within its seconds: entries, and rows and columns together.
 inline constexpr long long kExactEntries = 20000, kExactSize = 5000;
 inline constexpr double kExactSeconds = 10;
+// The most rows and columns together of a model whose optimum is always weighed against the
+// exact simplex's in its decimals: a simplex's points miss their data's own doubles almost
+// always, and on larger models the exact simplex would take several times the solve.
+inline constexpr size_t kExactSmall = 100;
 
 // Whether a problem of these counts is one the exact simplex takes.
 inline bool exactFits(long long entries, long long rows, long long cols) {

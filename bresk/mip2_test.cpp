@@ -731,8 +731,9 @@ TEST_F(MipTest, AColumnNothingStopsMakesAnyPointTheVerdict) {
 
 // GLPK's simplex on this root LP (coefficients from 1e-4 to 6e6) cycled without end: the
 // search never came back. Within its cap of iterations it gives the LP up, and the search
-// goes on to the optimum, X3 at its bound of 6 (the sixth row holds it at 3 only to within a
-// ten-thousandth against terms of 540000).
+// goes on to the optimum: with x0 = 6 the sixth row holds x2 at 3, and x3 stays at 0. (x2 at
+// its bound of 6 meets that row to 3e-4 against terms of 540000, and its -42000 was once
+// taken for the optimum.)
 TEST_F(MipTest, AWideRootLpDoesNotCycle) {
   Model s;
   s.n = 5;
@@ -750,7 +751,7 @@ TEST_F(MipTest, AWideRootLpDoesNotCycle) {
   ASSERT_EQ(br2::load(m, s), 0);
   ASSERT_EQ(BRsolveMIP(m), 0);
   EXPECT_EQ(status(), 1);
-  EXPECT_NEAR(objective(), -42000.0, 1e-3);
+  EXPECT_NEAR(objective(), -21000.0, 1e-6);
 }
 
 // Infeasible (x5 = 2 and x1 = x5, with x1 at most 0): Cbc says so, and the relaxation that

@@ -904,6 +904,37 @@ bool refutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& 
   return !r.x.empty() && confirmPoint(p, s, r) && wholeToItsSides(p, r.x);
 }
 
+// On a small model with continuous columns, the LP its point's integer columns leave, solved by
+// the exact simplex with every row in its decimals: that optimum, where its objective stands
+// further than 1e-7 of it from the point's, is the point the model as written has at those
+// integer columns, and it replaces the point, either way (the linear solve's rule). With X1
+// integer, X2 = 3 - 4.1e-9 met 0.009 X2 >= 0.027 to its rounding, and each 1e-9 of X2 below 3
+// freed X3 for 48000 through another row: the search's optimum -1500185 stood against the
+// decimals' -1500192 at the same X1 (seed 63562). The search's bound of an optimum follows it.
+// True when the point was replaced.
+bool decimalFixedLpSettles(const brmip::LinearProblem& p, double seconds, brmip::MipResult& r) {
+  if (r.code != 0 || (r.status != 1 && r.status != 5) || static_cast<int>(r.x.size()) != p.ncols || seconds == 0 ||
+      brmip::allInteger(p) || static_cast<size_t>(p.ncols) + p.nrows > brmip::kExactSmall)
+    return false;
+  brmip::LinearProblem q = p;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) q.collb[j] = q.colub[j] = std::round(r.x[j]);
+  brmip::ExactOptimum e;
+  if (!brmip::exactLpOptimum(q, seconds < 0 ? brmip::kExactSeconds : std::min(seconds, brmip::kExactSeconds), e) ||
+      std::isnan(e.decimal) || static_cast<int>(e.x.size()) != p.ncols)
+    return false;
+  const double exact = p.objconst + e.decimal;
+  if (std::fabs(exact - r.objective) <= 1e-7 * (1.0 + std::fabs(exact))) return false;
+  std::vector<double> x = e.x;
+  for (int j = 0; j < p.ncols; j++)
+    if (p.integer[j]) x[j] = q.collb[j];
+  if (!holdsOnBounds(p, x, 1e-9)) return false;
+  r.x = std::move(x);
+  r.objective = brmip::objectiveAt(p, r.x);
+  if (r.status == 1) r.bound = r.objective;
+  return true;
+}
+
 // Solves the model and confirms its point; a point that neither holds nor can be repaired
 // sends the model to the other engine (GLPK's whole search after Cbc, Cbc without
 // preprocessing after GLPK), whose point is confirmed in turn.
@@ -1420,6 +1451,7 @@ int solveMipLinear(BRmodel* m) {
   ruleOutRay(p, r);
   confirmOptimum(p, s, s.seconds >= 0 ? std::max(0.0, s.seconds - elapsed(m)) : -1, refuted, r);
   exactRelaxationSettles(p, s, s.seconds >= 0 ? std::max(0.0, s.seconds - elapsed(m)) : -1, r);
+  decimalFixedLpSettles(p, s.seconds >= 0 ? std::max(0.0, s.seconds - elapsed(m)) : -1, r);
   storeMipResult(m, r.status, r.x, r.objective, r.bound);
   Result& res = m->res;
   res.simplex_iters = static_cast<int>(std::min<long long>(r.last.iterations, 2147483647));
