@@ -795,12 +795,17 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e) {
 // optimum further from the point than 1e-7 of it, taken as Clp's start (exact_start), replaces it
 // when that meets the rows and reaches the exact objective, and the outcome is then proven by its
 // own prices; a point better than the exact optimum is left unproven otherwise, one worse stands as
-// it was. True when the optimum stands proven as it was, or replaced. Ordinary LPs of a few hundred
-// rows and columns miss their rows by as much (capri 2.7e-11 of a side, lotfi 8.3e-10), and the
-// exact simplex would take them up to 25 times their solve: the check runs on a model of at most
-// brmip::kExactSmall rows and columns (that model has 15; one of 12 with entries spread by 4e7 took 0.08 of
-// objective the same way), or whose entries spread past kMissSpread (that model's 4e12; those LPs'
-// under 1e8). It is given seconds, and its verdict waits for no more.
+// it was. True when the optimum stands proven as it was, or replaced. On a small model of
+// entries spread past brmip::kExactSpread every optimum is weighed where the exact simplex takes
+// every row in its decimals: rows that fix one column after another, each only through a term of
+// 3e-4 beside one of 5e6, left points that met every row to its data's rounding from 1079830 to
+// 1082575, where the decimals' only point gives 1079840 (seed 39881 unreduced). Ordinary LPs of
+// a few hundred rows and columns miss their rows by as much (capri 2.7e-11 of a side, lotfi
+// 8.3e-10), and the exact simplex would take them up to 25 times their solve: the check runs on
+// a model of at most brmip::kExactSmall rows and columns (that model has 15; one of 12 with
+// entries spread by 4e7 took 0.08 of objective the same way), or whose entries spread past
+// kMissSpread (that model's 4e12; those LPs' under 1e8). It is given seconds, and its verdict
+// waits for no more.
 constexpr double kMissSpread = 1e9;
 bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
   const bool small = a.rowlb.size() + a.cost.size() <= brmip::kExactSmall;
@@ -810,9 +815,13 @@ bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double
   // (a larger model's point is held to its sides' rounding, as a simplex's points miss their
   // data's own doubles almost always, and the exact simplex would take it several times over)
   const bool holds = small ? lp_point_holds_to_data(a, x) : lp_point_holds_to_sides(a, x);
-  if (holds && lp_data_worth(a, x, s.dualRowSolution()) <= 1e-9 * (1.0 + std::fabs(z))) return true;
+  const bool unseen = holds && lp_data_worth(a, x, s.dualRowSolution()) <= 1e-9 * (1.0 + std::fabs(z));
+  // (a small model of entries spread past brmip::kExactSpread is weighed where every row is held
+  // in its decimals, whatever its point: its data's rounding can leave a span of points that
+  // each meet every row to it)
+  if (unseen && !(small && coefficient_spread(a) >= brmip::kExactSpread)) return true;
   const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
-  if (!e) return true;
+  if (!e || (unseen && std::isnan(e->decimal))) return true;
   // Over rows held in their decimals the exact optimum's objective is the exact simplex's own:
   // on the doubles its basis can put X3 at 5.0000188 for -1500197.7, where the decimals'
   // optimum, which Clp reaches from that basis, is -1500192 (seed 63562).

@@ -156,6 +156,9 @@ inline constexpr double kExactSeconds = 10;
 // exact simplex's in its decimals: a simplex's points miss their data's own doubles almost
 // always, and on larger models the exact simplex would take several times the solve.
 inline constexpr size_t kExactSmall = 100;
+// The spread of entries past which such a model's rounding can leave a span of points that
+// each meet every row to it.
+inline constexpr double kExactSpread = 1e6;
 
 // Whether a problem of these counts is one the exact simplex takes.
 inline bool exactFits(long long entries, long long rows, long long cols) {

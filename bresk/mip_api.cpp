@@ -904,17 +904,19 @@ bool refutesInfeasible(const brmip::LinearProblem& p, const brmip::MipSettings& 
   return !r.x.empty() && confirmPoint(p, s, r) && wholeToItsSides(p, r.x);
 }
 
-// On a small model with continuous columns, the LP its point's integer columns leave, solved by
-// the exact simplex with every row in its decimals: that optimum, where its objective stands
-// further than 1e-7 of it from the point's, is the point the model as written has at those
-// integer columns, and it replaces the point, either way (the linear solve's rule). With X1
+// On a small model with continuous columns and entries spread past brmip::kExactSpread, the LP
+// its point's integer columns leave, solved by the exact simplex with every row in its
+// decimals: that optimum, where its objective stands further than 1e-7 of it from the point's,
+// is the point the model as written has at those integer columns, and it replaces the point,
+// either way (the linear solve's rule). With X1
 // integer, X2 = 3 - 4.1e-9 met 0.009 X2 >= 0.027 to its rounding, and each 1e-9 of X2 below 3
 // freed X3 for 48000 through another row: the search's optimum -1500185 stood against the
 // decimals' -1500192 at the same X1 (seed 63562). The search's bound of an optimum follows it.
 // True when the point was replaced.
 bool decimalFixedLpSettles(const brmip::LinearProblem& p, double seconds, brmip::MipResult& r) {
   if (r.code != 0 || (r.status != 1 && r.status != 5) || static_cast<int>(r.x.size()) != p.ncols || seconds == 0 ||
-      brmip::allInteger(p) || static_cast<size_t>(p.ncols) + p.nrows > brmip::kExactSmall)
+      brmip::allInteger(p) || static_cast<size_t>(p.ncols) + p.nrows > brmip::kExactSmall ||
+      !wideSpread(p, brmip::kExactSpread))
     return false;
   brmip::LinearProblem q = p;
   for (int j = 0; j < p.ncols; j++)
