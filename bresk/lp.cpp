@@ -829,6 +829,12 @@ bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double
   const double exact = std::isnan(e->decimal) ? ondoubles : e->decimal;
   const double tol = 1e-7 * (1.0 + std::fabs(exact));
   if (std::fabs(exact - z) <= tol) return true;
+  // Where a row kept its doubles the exact simplex took them for simple fractions near them,
+  // and its optimum is a nearby model's: it replaces a point better than itself, never a worse
+  // one. Equalities that fix X1 = 3 only through -6e-05 X1 beside 6000000 X3, once the analysis
+  // had worked their sides out on doubles, gave an exact optimum of 1200148.7 at X1 = 3.00037
+  // where the model's, and the simplex's, is 1200000 (seed 8111).
+  if (std::isnan(e->decimal) && !(sense * (exact - z) > tol)) return true;
   ClpSimplex r(s);
   exact_start(r, *e);
   const double reached = lp_objective(a, r.primalColumnSolution());
