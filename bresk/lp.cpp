@@ -821,7 +821,13 @@ bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double
   // each meet every row to it)
   if (unseen && !(small && coefficient_spread(a) >= brmip::kExactSpread)) return true;
   const auto e = exact_optimum(a, sense, std::min(brmip::kExactSeconds, seconds));
-  if (!e || (unseen && std::isnan(e->decimal))) return true;
+  // Where a row kept its doubles the exact simplex took them for simple fractions near them, and
+  // its optimum is a nearby model's: it weighs only a point that misses its sides' rounding, and
+  // replaces only one better than itself. The point of a model whose sides the analysis had
+  // worked out on doubles met them, and such an optimum 0.36 below it took 23002.84 in place of
+  // the model's 23003.2 (seed 50169); equalities that fix X1 = 3 only through -6e-05 X1 beside
+  // 6000000 X3 gave one of 1200148.7 where the model's, and the simplex's, is 1200000 (seed 8111).
+  if (!e || (std::isnan(e->decimal) && (unseen || lp_point_holds_to_sides(a, x)))) return true;
   // Over rows held in their decimals the exact optimum's objective is the exact simplex's own:
   // on the doubles its basis can put X3 at 5.0000188 for -1500197.7, where the decimals'
   // optimum, which Clp reaches from that basis, is -1500192 (seed 63562).
@@ -829,11 +835,6 @@ bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double
   const double exact = std::isnan(e->decimal) ? ondoubles : e->decimal;
   const double tol = 1e-7 * (1.0 + std::fabs(exact));
   if (std::fabs(exact - z) <= tol) return true;
-  // Where a row kept its doubles the exact simplex took them for simple fractions near them,
-  // and its optimum is a nearby model's: it replaces a point better than itself, never a worse
-  // one. Equalities that fix X1 = 3 only through -6e-05 X1 beside 6000000 X3, once the analysis
-  // had worked their sides out on doubles, gave an exact optimum of 1200148.7 at X1 = 3.00037
-  // where the model's, and the simplex's, is 1200000 (seed 8111).
   if (std::isnan(e->decimal) && !(sense * (exact - z) > tol)) return true;
   ClpSimplex r(s);
   exact_start(r, *e);
