@@ -827,7 +827,9 @@ bool exact_settles_misses(ClpSimplex& s, const LpArrays& a, double sense, double
   // worked out on doubles met them, and such an optimum 0.36 below it took 23002.84 in place of
   // the model's 23003.2 (seed 50169); equalities that fix X1 = 3 only through -6e-05 X1 beside
   // 6000000 X3 gave one of 1200148.7 where the model's, and the simplex's, is 1200000 (seed 8111).
-  if (!e || (std::isnan(e->decimal) && (unseen || lp_point_holds_to_sides(a, x)))) return true;
+  // (on a larger model holds is already that test)
+  const auto tosides = [&] { return small ? lp_point_holds_to_sides(a, x) : holds; };
+  if (!e || (std::isnan(e->decimal) && (unseen || tosides()))) return true;
   // Over rows held in their decimals the exact optimum's objective is the exact simplex's own:
   // on the doubles its basis can put X3 at 5.0000188 for -1500197.7, where the decimals'
   // optimum, which Clp reaches from that basis, is -1500192 (seed 63562).
