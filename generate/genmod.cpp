@@ -14,8 +14,10 @@
 #include "generate/genmod.h"
 #include "store/phasetime.h"
 #include "language/compiler.h"
+#include "language/image.h"
 #include "language/lang.h"
 #include "language/reader.h"
+#include "language/vocab.h"
 #include "session/modeltext.h"
 #include "session/params.h"
 #include "store/hooks.h"
@@ -79,8 +81,22 @@ bool runcalc(Work& W, MasterRecord& L, int32_t before, int32_t line) {
 
 constexpr int64_t BIGCODE = 1 << 16;  // words of code from which its block is sized from the text
 
-// Compiles the model text; false after its message.
-bool compile_model(Work& W, MasterRecord& L) {
+// True when the token image MPS import kept of the text may stand for it in the compile:
+// the text is still the one it was made with, and the compile reads the text's symbols as
+// the image holds them (no row syntax, no traces past the first level, no parameter
+// names, no number above the largest the model takes).
+bool imageholds(const Work& W, const MasterRecord& L) {
+  const double big = L.BIGNUM > 0.0 ? L.BIGNUM : 1e307;
+  return L.IMGBLK > 0 && L.IMGLEN > 0 && L.SYNTAX == 0 && L.TRACELV <= 1 && L.USEPNM == 0 && L.IMGBIG <= big &&
+         qtest(compare_(W, L, L.IMGCPY, L.IMGTXT));
+}
+
+// How the compile of the text ended; "again" when it is to start over from the text alone.
+enum class Compiled { ok, failed, again };
+
+// Compiles the model text, or after its first statement the token image that stands for
+// it; failed after its message.
+Compiled compile_model(Work& W, MasterRecord& L, bool image) {
   int32_t total = bgeti(W, L, L.LINEIX, L.MODLINES + 1) - 1;
   static const char KMAWDL[] = "MODEL:";
   int32_t k = 0;
@@ -110,31 +126,63 @@ bool compile_model(Work& W, MasterRecord& L) {
     st = 0;
   }
   if (L.IMPROWS > 0 && L.IMPROWS <= total / 4) reserve_names_(W, L, nt_rows(L), L.IMPROWS);
+  // The image stands for the whole text: its title as the text's title statement gives it
+  // (a title no longer than a line takes), its statements as the text's. Past the image's
+  // end the reader stands at the text's end, where the text's last call finds no more.
+  L.IMGUSED = 0;
+  std::vector<int32_t> known;
+  int32_t next = 0;  // the image word the next statement starts at, 0 while the text is read
+  if (image && imageholds(W, L)) {
+    next = 1;
+    known.assign((size_t)L.IMGNAMES + 1, 0);
+    const int32_t w = iget(W, L, L.IMGBLK, 1);
+    if ((w & ((1 << IMGTOKBITS) - 1)) == T_TITLE) {
+      std::string t;
+      if (!imagetext_(W, L, w >> IMGTOKBITS, t) || (L.MAXLIN > 0 && (int32_t)t.size() >= L.MAXLIN))
+        return Compiled::again;
+      savet_(W, L, t.data(), (int32_t)t.size(), st);
+      if (st) return Compiled::again;
+      next = 2;
+    }
+  }
   for (int32_t state = 1;;) {
     trace(L, "BEGIN COMPILATION AT BUFFPTR, NUMINS:", L.SCANPOS, L.CODELEN);
     int32_t before = L.CODELEN, errarg = 0, nerr = 0;
-    if (L.SYNTAX != 0) cmpexpbrk_(W, L, state, errarg, nerr);
-    else cmpexpqrn_(W, L, state, errarg, nerr);
+    if (next > L.IMGLEN) {
+      next = 0;
+      L.TEXTPOS = total;
+      L.TEXTLINE = L.SRCLINE = L.MODLINES;
+      L.PENDCNT = L.PENDLEN = 0;
+      L.SCANPOS = L.SCANLEN = 0;
+    }
+    if (next > 0) {
+      if (!cmpimage_(W, L, next, known)) return Compiled::again;
+      ++L.IMGUSED;
+    } else if (L.SYNTAX != 0) {
+      cmpexpbrk_(W, L, state, errarg, nerr);
+    } else {
+      cmpexpqrn_(W, L, state, errarg, nerr);
+    }
     trace(L, "BACK FROM COMPILER, NERR, NUMINS, VARS=", nerr, L.CODELEN, L.NSCALAR + L.VARTOP);
-    if (nerr <= 0 && stopped(W, L)) return false;
+    if (nerr <= 0 && stopped(W, L)) return Compiled::failed;
     if (nerr > 0) {
       if (nerr < CMPERR_REPORTED) {
         L.ERRARG = errarg;
         errmsh_(W, L, nerr + 10);
       }
       cinit_(W, L, st);
-      return false;
+      return Compiled::failed;
     }
     if (nerr == 0 && L.CODELEN > before) {
       trace(L, "HAVE A NEW EXPRESSION, NUMEXP=", L.STMTCNT + 1);
       if (!recordstatement_(W, L, before + 1)) {
         errmsh_(W, L, 0);
-        return false;
+        return Compiled::failed;
       }
-      if (L.CALCON & 1 && L.GENSTOP != 1 && !runcalc(W, L, before, errarg)) return false;
+      if (L.CALCON & 1 && L.GENSTOP != 1 && !runcalc(W, L, before, errarg)) return Compiled::failed;
     }
     if (nerr < 0 || state == 15) break;
-    if (sbpeek_(W, L) == ' ' && !textleft(W, L)) break;
+    if (next == 0 && sbpeek_(W, L) == ' ' && !textleft(W, L)) break;
   }
   trace(L, "COMPILATION COMPLETE...");
   if (L.BIGCNT > 0) {
@@ -151,12 +199,12 @@ bool compile_model(Work& W, MasterRecord& L) {
         L.ERRARG2 = s;
         errmsh_(W, L, 177);
       }
-      return false;
+      return Compiled::failed;
     }
     trace(L, "NUMBER OF VARS:", L.NSCALAR + L.VARTOP);
   }
   trace(L, "FINAL VAR COUNT, SC, VC, TTL:", L.NSCALAR, L.VARTOP, L.NVARS);
-  return !stopped(W, L);
+  return stopped(W, L) ? Compiled::failed : Compiled::ok;
 }
 
 // The sets and code listed when tracing, and the check for duplicate names.
@@ -369,26 +417,39 @@ int32_t genmod_(Work& W, MasterRecord& L) {
   if (stopped(W, L)) return genfail_(W, L), QFALSE;
   // a new model: every block of the previous one goes back to the store first
   brbupdt_(" Compiling model ...");
-  recovr_(W, L);
-  L.NFIXED = L.STRUCTN = L.NEXPVAR = L.NPARVAR = L.OBJROW = 0;
-  L.SLVROWS = L.SLVCOLS = L.SLVINT = L.NINTVAR = L.NLVARS = L.NLROWS = L.QPFLAG = 0;
-  if (upcalls_().freematrix) upcalls_().freematrix(L);
-  L.GENLOADP = -1;  // past the skip decision: the library's model object is replaced
-  savecriticalgenopts_(W, L);
   int32_t st = 0;
-  cinit_(W, L, st);
-  if (st) {
-    errmsh_(W, L, 0);
-    return genfail_(W, L), QFALSE;
+  // the compile reads the token image MPS import kept where it stands for the text, and
+  // starts over from the text alone where it cannot
+  for (bool image = true;; image = false) {
+    recovr_(W, L);
+    L.NFIXED = L.STRUCTN = L.NEXPVAR = L.NPARVAR = L.OBJROW = 0;
+    L.SLVROWS = L.SLVCOLS = L.SLVINT = L.NINTVAR = L.NLVARS = L.NLROWS = L.QPFLAG = 0;
+    if (upcalls_().freematrix) upcalls_().freematrix(L);
+    L.GENLOADP = -1;  // past the skip decision: the library's model object is replaced
+    savecriticalgenopts_(W, L);
+    cinit_(W, L, st);
+    if (st) {
+      rlsimage_(L);
+      errmsh_(W, L, 0);
+      return genfail_(W, L), QFALSE;
+    }
+    L.APICHG = QFALSE;
+    shutfi_(L);
+    initfi_(L);
+    if (L.STMTCAP > 0) bputi(W, L, L.STMTIX, 1, 1);
+    L.STMTCNT = 0;
+    L.CODELEN = 0;
+    phasetime_("generation starts");
+    const Compiled c = compile_model(W, L, image);
+    if (c == Compiled::again) continue;
+    // the image served its one compile: its pages go back before the model is generated
+    if (L.IMGBLK > 0) {
+      rlsimage_(L);
+      dropfree_(W, L);
+    }
+    if (c == Compiled::failed) return genfail_(W, L), QFALSE;
+    break;
   }
-  L.APICHG = QFALSE;
-  shutfi_(L);
-  initfi_(L);
-  if (L.STMTCAP > 0) bputi(W, L, L.STMTIX, 1, 1);
-  L.STMTCNT = 0;
-  L.CODELEN = 0;
-  phasetime_("generation starts");
-  if (!compile_model(W, L)) return genfail_(W, L), QFALSE;
   phasetime_("compiled");
   if (L.GENSTOP == 1) {
     listings(W, L);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "language/compiler.h"
+#include "language/image.h"
 #include "language/reader.h"
 #include "language/textdata.h"
 #include "language/values.h"
@@ -847,41 +848,105 @@ struct Compiler {
         sym.val = val;
         if (numerr == 2) L.BIGCNT++;
       }
-      if (state == 1) {
-        firsttok = false;
-        op(BEGROW);
-        begun = true;
-      }
-      prevstate = state;
-      state = ns;
-      switch (ns) {
-        case 7: open_function(tok); break;
-        case 17: comma(); break;
-        case 18:
-          if (prevstate != 24) close_bracket();
-          break;
-        case 22: row_name(); break;
-        case 5:
-          if (rowtype != NOREL) fail(12);
-          rowtype = tok == T_MAXEQ ? 2 : -2;
-          break;
-        case 2:
-          if (tok == T_MINUS) push(3, 0);
-          break;
-        case 3:
-          if (tok == T_NUMBER) pushn(sym.val);
-          else operand_name();
-          break;
-        case 4: binary_op(tok); break;
-        case 6: relation(tok); break;
-        case 1:
-          if (paren > 0 || L.LOOPLV > 0) fail(2);
-          if (lastop == ENDFOR && L.OPDEPTH == 0) return true;
-          end_statement();
-          if (L.OPDEPTH > 0) fail(2);
-          return true;
-      }
+      if (take(state, tok, ns, 0)) return true;
     }
+  }
+  // Takes a symbol of a flat row (tok, leading to state ns; a number in sym.val, a name in
+  // sym.name) as the general loop takes it; a name operand already known to be variable v
+  // is pushed as v when v is not 0. True when that ended the statement.
+  bool take(int32_t& state, int32_t tok, int32_t ns, int32_t v) {
+    if (state == 1) {
+      firsttok = false;
+      op(BEGROW);
+      begun = true;
+    }
+    prevstate = state;
+    state = ns;
+    switch (ns) {
+      case 7: open_function(tok); break;
+      case 17: comma(); break;
+      case 18:
+        if (prevstate != 24) close_bracket();
+        break;
+      case 22: row_name(); break;
+      case 5:
+        if (rowtype != NOREL) fail(12);
+        rowtype = tok == T_MAXEQ ? 2 : -2;
+        break;
+      case 2:
+        if (tok == T_MINUS) push(3, 0);
+        break;
+      case 3:
+        if (tok == T_NUMBER) pushn(sym.val);
+        else if (v > 0) op1(PUSHV, v);
+        else operand_name();
+        break;
+      case 4: binary_op(tok); break;
+      case 6: relation(tok); break;
+      case 1:
+        if (paren > 0 || L.LOOPLV > 0) fail(2);
+        if (lastop == ENDFOR && L.OPDEPTH == 0) return true;
+        end_statement();
+        if (L.OPDEPTH > 0) fail(2);
+        return true;
+    }
+    return false;
+  }
+  // The state a flat row's symbol leads to from state, as flat_row reads it; 0 where
+  // flat_row would leave the symbol to the general loop.
+  static int32_t flat_next(int32_t state, int32_t tok) {
+    switch (state) {
+      case 1:
+        if (tok == T_LBRK) return 21;
+        return tok == T_BND || tok == T_FREE || tok == T_GIN || tok == T_BIN ? 7 : 0;
+      case 21: return tok == T_NAME ? 22 : 0;
+      case 22: return tok == T_RBRK ? 23 : 0;
+      case 3: case 18:
+        switch (tok) {
+          case T_COMMA: return 17;
+          case T_RPAR: return 18;
+          case T_PLUS: case T_MINUS: case T_MUL: return 4;
+          case T_LE: case T_GE: case T_LT: case T_GT: case T_EQ: return 6;
+          case T_SEMI: return 1;
+        }
+        return 0;
+      case 23: case 5: case 2: case 4: case 6: case 7: case 17:
+        if (state == 23 && (tok == T_MAXEQ || tok == T_MINEQ)) return 5;
+        if (tok == T_PLUS || tok == T_MINUS) return 2;
+        return tok == T_NUMBER || tok == T_NAME ? 3 : 0;
+    }
+    return 0;
+  }
+  // Compiles one statement of the token image from word k on, as flat_row compiles its
+  // text; known[id] is the variable of image name id once it has been looked up. False
+  // when the image leaves a symbol to the general loop or ends inside the statement.
+  bool image_statement(int32_t& k, std::vector<int32_t>& known) {
+    if (L.TRACELV > 1 || L.CALCON != 0 || L.SCANMD == 1 || L.SETMODE != 0 || section != 0) return false;
+    for (int32_t state = 1; k <= L.IMGLEN;) {
+      const int32_t w = iget(W, L, L.IMGBLK, k++);
+      const int32_t tok = w & ((1 << IMGTOKBITS) - 1), id = w >> IMGTOKBITS;
+      const int32_t ns = flat_next(state, tok);
+      if (ns == 0 || (state == 1 && (begun || !firsttok))) return false;
+      int32_t v = 0;
+      if (tok == T_NUMBER) {
+        if (k + 1 > L.IMGLEN) return false;
+        int32_t w2[2] = {iget(W, L, L.IMGBLK, k), iget(W, L, L.IMGBLK, k + 1)};
+        k += 2;
+        std::memcpy(&sym.val, w2, sizeof sym.val);
+      } else if (tok == T_NAME) {
+        if (id < 1 || id >= (int32_t)known.size()) return false;
+        v = ns == 3 ? known[(size_t)id] : 0;
+        if (v == 0 && (sym.namelen = imagename_(W, L, id, sym.name)) == 0) return false;
+      }
+      if (L.OPDEPTH > L.OPLIMIT - 3) fail(4);
+      room(std::max(2 * L.OPLIMIT, 44));
+      sym.status = 0;
+      const bool looked = tok == T_NAME && ns == 3 && v == 0;
+      if (take(state, tok, ns, v)) return true;
+      // a name that compiled to a variable is that variable from here on
+      if (looked && lastop == PUSHV && lastoppos == L.CODELEN - 1) known[(size_t)id] = code(L.CODELEN);
+    }
+    return false;
   }
 
   // ---- the row of a state ----
@@ -1906,8 +1971,9 @@ void getrowdim_(const Work& W, const MasterRecord& L, int32_t& result) {
 }
 
 // Compiles one statement (or one section) of the modelling language.
-void cmpexpqrn_(Work& W, MasterRecord& L, int32_t& state, int32_t& errarg, int32_t& nerr) {
-  nerr = 0;
+namespace {
+// The per-statement start of a compile call: the stacks empty, the limits in force.
+void statement_start(MasterRecord& L) {
   L.OPDEPTH = 0;
   L.NDXCNT = 0;
   L.LOOPLV = 0;
@@ -1915,6 +1981,24 @@ void cmpexpqrn_(Work& W, MasterRecord& L, int32_t& state, int32_t& errarg, int32
   if (L.NDXLIMIT <= 0) L.NDXLIMIT = NDXMAX;
   if (L.LOOPSET[0] <= 0) L.LOOPSET[0] = 12;
   if (L.MAXPARENTS <= 0) L.MAXPARENTS = NDXMAX;
+}
+}  // namespace
+
+bool cmpimage_(Work& W, MasterRecord& L, int32_t& k, std::vector<int32_t>& known) {
+  statement_start(L);
+  Compiler c(W, L);
+  c.unaryprec = nprec(3, L.UNARYM);
+  c.stmtstart = L.CODELEN;
+  try {
+    return c.image_statement(k, known);
+  } catch (const Fail&) {
+    return false;
+  }
+}
+
+void cmpexpqrn_(Work& W, MasterRecord& L, int32_t& state, int32_t& errarg, int32_t& nerr) {
+  nerr = 0;
+  statement_start(L);
   Compiler c(W, L);
   c.unaryprec = nprec(3, L.UNARYM);
   c.stmtstart = L.CODELEN;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "store/master.h"
 #include "store/work.h"
 #include "store/store.h"
@@ -168,6 +169,11 @@ void spxfree_(MasterRecord& L);
 
 // ---- compilers, listing, driver ----
 void cmpexpqrn_(Work& W, MasterRecord& L, int32_t& state, int32_t& errarg, int32_t& nerr);
+// Compiles the statement of the token image (image.h) that starts at word k, as
+// cmpexpqrn_ would compile its text, and leaves k after it; known[id] is the variable of
+// image name id, 0 until it has been looked up. False when the text is to be compiled
+// instead (the image left a symbol to the general loop, or the statement failed).
+bool cmpimage_(Work& W, MasterRecord& L, int32_t& k, std::vector<int32_t>& known);
 void cmpexpbrk_(Work& W, MasterRecord& L, int32_t& state, int32_t& errarg, int32_t& nerr);
 void shoins_(Work& W, MasterRecord& L);
 void intran_(Work& W, MasterRecord& L, int32_t blk, int32_t first, int32_t last);

@@ -59,6 +59,14 @@ struct ReaderFields {
   int32_t LINECAP = 0;   // entries LINEIX and LINEMAP hold
   int32_t TEXTPOS = 0;   // characters of the text the reader has consumed
   int32_t TITLBLK = 0, TITLEN = 0;  // the model title's block and length
+  // the token image MPS import keeps of the text it wrote (image.h): token words, names
+  // (a character block and an integer block of their starts), the digest of the text it
+  // was made with and that text's length, and its largest number
+  int32_t IMGBLK = 0, IMGLEN = 0;
+  int32_t IMGNAM = 0, IMGNIX = 0, IMGNAMES = 0;
+  int32_t IMGCPY = 0, IMGTXT = 0;
+  double IMGBIG = 0.0;
+  int32_t IMGUSED = 0;  // statements the last compile took from an image
 
   // reader state
   int32_t TEXTLINE = 0;  // line of the text the reader is in

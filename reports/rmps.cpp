@@ -16,8 +16,10 @@
 
 #include <sys/stat.h>
 
+#include "language/image.h"
 #include "language/lang.h"
 #include "language/reader.h"
+#include "language/vocab.h"
 #include "reports/exchange.h"
 #include "session/session.h"
 #include "solver/bindings.h"
@@ -67,18 +69,24 @@ struct TextOut {
   }
 };
 
-// One linear or quadratic term: sign and number, " *" and the name piece.
-void term(TextOut& out, double c, bool first, const std::string& name) {
+// One linear term: sign and number, " *" and the name piece; in the image the same
+// symbols, the name as the number id.
+void term(TextOut& out, ImageOut& img, double c, bool first, const std::string& name, int32_t id) {
   double a = std::fabs(c);
   std::string_view sign = c < 0 ? " - " : (first ? " " : " + ");
+  if (c < 0) img.tok(T_MINUS);
+  else if (!first) img.tok(T_PLUS);
   if (a == 1.0) {
     out.piece(sign, 2);
   } else {
     std::string num = prtnum_(a);
     out.piece(sign, (int32_t)num.size() + 3, num);
     out.piece(" *", 2);
+    img.number(a);
+    img.tok(T_MUL);
   }
   out.namepiece(name);
+  img.name(id);
 }
 
 // A set of names: open addressing over name numbers, the names' characters one after another
@@ -241,9 +249,29 @@ void wrttitle(TextOut& out, std::string t, char comment) {
   out.endstatement();
 }
 
+// The title as the compile takes it from the title statement wrttitle writes on one line:
+// its runs of blanks one blank, none at either end. Empty when a character of it would be
+// read otherwise than as it stands (a quote, the include mark, a control character).
+std::string titletext(const std::string& title) {
+  std::string t;
+  for (char c : title) {
+    if (c == ';' || c == '(' || c == ')' || c == ',' || c == '!') c = '-';
+    if (c == ' ') {
+      if (!t.empty() && t.back() != ' ') t += ' ';
+      continue;
+    }
+    if (c <= '!' || c >= 127 || c == '@' || c == '\'' || c == '"') return std::string();
+    t += c;
+  }
+  if (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
 // One row; row -1 is the objective. Status 5 when its quadratic terms cannot be read, 2
-// when its linear entries cannot.
-void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, MpsModel& m, int32_t row, int32_t& status) {
+// when its linear entries cannot. The image takes its symbols: the names of column j as
+// j + 1, of row i as nvars + 1 + i, of the objective as nvars + ncons + 1.
+void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, ImageOut& img, MpsModel& m, int32_t row,
+                int32_t& status) {
   status = 0;
   const int32_t nlin = row < 0 ? 0 : readrow_(lib, m, row);
   if (nlin < 0) {
@@ -299,21 +327,30 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, MpsModel& m, int32_
   out.add(" [");
   out.namepiece(name);
   out.add("]");
-  if (row < 0) out.piece(m.sense == 1 ? " MIN =" : " MAX =", 6);
+  img.tok(T_LBRK);
+  img.name(row < 0 ? m.nvars + m.ncons + 1 : m.nvars + 1 + row);
+  img.tok(T_RBRK);
+  if (row < 0) {
+    out.piece(m.sense == 1 ? " MIN =" : " MAX =", 6);
+    img.tok(m.sense == 1 ? T_MINEQ : T_MAXEQ);
+  }
   bool first = true;
   if (row < 0) {
     for (int32_t j = 0; j < m.nvars; ++j)
       if (m.cost[(size_t)j] != 0.0) {
-        term(out, m.cost[(size_t)j], first, m.vnames[(size_t)j]);
+        term(out, img, m.cost[(size_t)j], first, m.vnames[(size_t)j], j + 1);
         first = false;
       }
   } else {
     for (int32_t k = 0; k < nlin; ++k)
       if (m.rval[(size_t)k] != 0.0) {
-        term(out, m.rval[(size_t)k], first, m.vnames[(size_t)m.rcol[(size_t)k]]);
+        const int32_t j = m.rcol[(size_t)k];
+        term(out, img, m.rval[(size_t)k], first, m.vnames[(size_t)j], j + 1);
         first = false;
       }
   }
+  // quadratic terms are not imaged: such a text is compiled from itself
+  if (anyq) img.ok = false;
   for (int32_t k = nq - 1; k >= 0; --k) {
     double v = qv[(size_t)k];
     if (v == 0.0) continue;
@@ -331,30 +368,37 @@ void writearow_(BRmodel* lib, MasterRecord& L, TextOut& out, MpsModel& m, int32_
   }
   // a constraint whose entries are all zero keeps its relation with a zero left side, and an
   // objective without entries or constant is 0
-  if (first && (row >= 0 || m.objconst == 0.0)) out.piece(" 0", 2);
+  if (first && (row >= 0 || m.objconst == 0.0)) {
+    out.piece(" 0", 2);
+    img.number(0.0);
+  }
   if (row >= 0) {
     char t = m.ctype[(size_t)row];
-    if (t == 'L') out.piece(" <=", 3);
-    else if (t == 'G') out.piece(" >=", 3);
-    else if (t == 'E') out.piece(" =", 2);
+    if (t == 'L') out.piece(" <=", 3), img.tok(T_LE);
+    else if (t == 'G') out.piece(" >=", 3), img.tok(T_GE);
+    else if (t == 'E') out.piece(" =", 2), img.tok(T_EQ);
+    else img.ok = false;
     double r = m.rhs[(size_t)row];
     out.piece(" ", 1);
-    if (r < 0) out.piece("- ", 2);
+    if (r < 0) out.piece("- ", 2), img.tok(T_MINUS);
     std::string num = prtnum_(std::fabs(r));
     out.piece(num, (int32_t)num.size());
+    img.number(std::fabs(r));
   } else if (m.objconst != 0.0) {
     out.piece(" ", 1);
-    if (m.objconst < 0) out.piece("- ", 2);
-    else if (!first) out.piece("+ ", 2);
+    if (m.objconst < 0) out.piece("- ", 2), img.tok(T_MINUS);
+    else if (!first) out.piece("+ ", 2), img.tok(T_PLUS);
     std::string num = prtnum_(std::fabs(m.objconst));
     out.piece(num, (int32_t)num.size());
+    img.number(std::fabs(m.objconst));
   }
   out.piece(";", 1);
   out.endstatement();
+  img.tok(T_SEMI);
 }
 
 // The @GIN and @BIN statements, on running lines.
-void wrtintr_(TextOut& out, const MpsModel& m) {
+void wrtintr_(TextOut& out, ImageOut& img, const MpsModel& m) {
   for (int32_t j = 0; j < m.nvars; ++j) {
     char t = m.vtype[(size_t)j];
     if (t != 'B' && t != 'I') continue;
@@ -362,12 +406,16 @@ void wrtintr_(TextOut& out, const MpsModel& m) {
     const std::string& nm = m.vnames[(size_t)j];
     out.namepiece(nm);
     out.piece(");", 2);
+    img.tok(t == 'B' ? T_BIN : T_GIN);
+    img.name(j + 1);
+    img.tok(T_RPAR);
+    img.tok(T_SEMI);
   }
   out.endstatement();
 }
 
 // The @FREE and @BND statements of variables whose bounds are not [0, infinity).
-void wrtbnds_(TextOut& out, const MpsModel& m) {
+void wrtbnds_(TextOut& out, ImageOut& img, const MpsModel& m) {
   for (int32_t j = 0; j < m.nvars; ++j) {
     double lo = m.lb[(size_t)j], hi = m.ub[(size_t)j];
     const std::string& nm = m.vnames[(size_t)j];
@@ -375,6 +423,10 @@ void wrtbnds_(TextOut& out, const MpsModel& m) {
     if (lo == 0.0 && hi >= INF) continue;
     if (lo <= -INF && hi >= INF) {
       out.piece(" @FREE( " + nm + ");", len + 10);
+      img.tok(T_FREE);
+      img.name(j + 1);
+      img.tok(T_RPAR);
+      img.tok(T_SEMI);
       continue;
     }
     lo = std::min(std::max(lo, -INF), INF);
@@ -383,6 +435,16 @@ void wrtbnds_(TextOut& out, const MpsModel& m) {
     std::string s = " @BND( " + std::string(lo < 0 ? "-" : "") + a + ", " + nm + ", " +
                     std::string(hi < 0 ? "-" : "") + b + ");";
     out.piece(s, (int32_t)(a.size() + b.size()) + len + 14 + (lo < 0) + (hi < 0));
+    img.tok(T_BND);
+    if (lo < 0) img.tok(T_MINUS);
+    img.number(std::fabs(lo));
+    img.tok(T_COMMA);
+    img.name(j + 1);
+    img.tok(T_COMMA);
+    if (hi < 0) img.tok(T_MINUS);
+    img.number(std::fabs(hi));
+    img.tok(T_RPAR);
+    img.tok(T_SEMI);
   }
   out.endstatement();
 }
@@ -652,10 +714,22 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
   // room is taken once, never grown by copies
   out.text.reserve((size_t)filebytes + 64 * ((size_t)nc + 16));
   out.ends.reserve((size_t)nc + (size_t)nv / 4 + 16);
-  if (!m.title.empty()) wrttitle(out, m.title, L.COMCHR);
+  // the token image beside the text: the names by number, columns first, then the rows
+  // and the objective
+  ImageOut img;
+  img.words.reserve((size_t)12 * (size_t)nl + (size_t)10 * (size_t)nc + (size_t)24 * (size_t)nv + 64);
+  for (const std::string& nm : m.vnames) img.addname(nm);
+  for (const std::string& nm : m.rnames) img.addname(nm);
+  img.addname(m.objname);
+  if (!m.title.empty()) {
+    wrttitle(out, m.title, L.COMCHR);
+    const std::string t = titletext(m.title);
+    if (out.ends.size() == 1 && !t.empty()) img.tok(T_TITLE | img.addname(t) << IMGTOKBITS);
+    else img.ok = false;
+  }
   int32_t st = 0;
   for (int32_t row = -1; row < nc; ++row) {
-    writearow_(lib, L, out, m, row, st);
+    writearow_(lib, L, out, img, m, row, st);
     if (st == 2) return fail2();
     if (st != 0) {
       errmsh_(W, L, 0);
@@ -664,16 +738,23 @@ void loadmps_(Work& W, MasterRecord& L, const char* name, int32_t format, int32_
     }
     windoz_(L);
   }
-  wrtintr_(out, m);
-  wrtbnds_(out, m);
+  wrtintr_(out, img, m);
+  wrtbnds_(out, img, m);
   m = MpsModel();  // the names and data go before the text is copied into the store
   if (!install(W, L, out)) {
     errmsh_(W, L, 0);
     status = 5;
     return;
   }
+  out = TextOut();
   L.IMPVARS = nv;
   L.IMPROWS = nc + 1;
+  // the image, and the digest of the text it stands for
+  putimage_(W, L, img);
+  if (L.IMGBLK > 0) savmod_(W, L, L.IMGCPY, L.IMGTXT);
+  if (L.IMGBLK > 0 && L.IMGCPY <= 0) rlsimage_(L);
+  img = ImageOut();
+  trimheap_();  // the text's and the image's passing buffers go back to the system
   phasetime_("model text installed");
   if (vpatched + rpatched > 0) {
     L.ERRARG = vpatched;

@@ -130,12 +130,22 @@ int32_t textlen_(const Work& W, const MasterRecord& L) {
   return e > 0 ? e - 1 : 0;
 }
 
+void rlsimage_(MasterRecord& L) {
+  rlsblk_(L, L.IMGBLK);
+  rlsblk_(L, L.IMGNAM);
+  rlsblk_(L, L.IMGNIX);
+  rlsblk_(L, L.IMGCPY);
+  L.IMGLEN = L.IMGNAMES = L.IMGTXT = 0;
+  L.IMGBIG = 0.0;
+}
+
 void txtforget_(MasterRecord& L) {
   L.MODLINES = 0;
   L.TEXTBLK = L.LINEIX = L.LINEMAP = 0;
   L.TEXTCAP = L.LINECAP = 0;
   L.GENCPY = L.GENLEN = L.SOLCPY = L.SOLLEN = L.SOLSHR = 0;
   L.IMPVARS = L.IMPROWS = 0;
+  L.IMGBLK = L.IMGNAM = L.IMGNIX = L.IMGCPY = L.IMGLEN = L.IMGNAMES = L.IMGTXT = 0;
   L.APIBLK = L.APICNT = 0;
   L.TITLBLK = L.TITLEN = 0;
   if (upcalls_().rdrforget) upcalls_().rdrforget(L);
@@ -164,6 +174,7 @@ void getmod_(int32_t mode, Work& W, MasterRecord& L, int32_t hidden, int32_t key
     // so the next solve generates anew even when the same text is typed again
     rlsgen_(L);
     L.IMPVARS = L.IMPROWS = 0;
+    rlsimage_(L);
     L.MODLINES = 0;
     rlsblk_(L, L.TEXTBLK);
     rlsblk_(L, L.LINEIX);

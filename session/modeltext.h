@@ -61,6 +61,8 @@ void savsol_(Work& W, MasterRecord& L);
 void rlssol_(MasterRecord& L);
 // Releases the generation's copy of the text; a solution's copy that is the same block keeps it.
 void rlsgen_(MasterRecord& L);
+// Releases the token image MPS import keeps of the text it wrote (language/image.h).
+void rlsimage_(MasterRecord& L);
 // True when the held solution belongs to the text as it stands.
 int32_t tstopt_(Work& W, MasterRecord& L);
 // Forgets every block handle of the model text, its copies and the custom parameters
