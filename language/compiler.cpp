@@ -917,11 +917,140 @@ struct Compiler {
     }
     return 0;
   }
+  // The next token word of the image, with a number's value in sym.val and a name's id;
+  // 0 past the image's end.
+  int32_t image_token(int32_t& k, int32_t& id) {
+    if (k > L.IMGLEN) return 0;
+    const int32_t w = iget(W, L, L.IMGBLK, k++);
+    const int32_t tok = w & ((1 << IMGTOKBITS) - 1);
+    id = w >> IMGTOKBITS;
+    if (tok == T_NUMBER) {
+      if (k + 1 > L.IMGLEN) return 0;
+      int32_t w2[2] = {iget(W, L, L.IMGBLK, k), iget(W, L, L.IMGBLK, k + 1)};
+      k += 2;
+      std::memcpy(&sym.val, w2, sizeof sym.val);
+    }
+    return tok;
+  }
+  // Pushes image name id as an operand: its variable once known, else looked up as the
+  // name steps look it up (and known from then on when that made it a variable).
+  bool image_operand(int32_t id, std::vector<int32_t>& known) {
+    if (id < 1 || id >= (int32_t)known.size()) return false;
+    if (known[(size_t)id] > 0) {
+      op1(PUSHV, known[(size_t)id]);
+      return true;
+    }
+    if ((sym.namelen = imagename_(W, L, id, sym.name)) == 0) return false;
+    operand_name();
+    if (lastop == PUSHV && lastoppos == L.CODELEN - 1) known[(size_t)id] = code(L.CODELEN);
+    return true;
+  }
+  // Writes the code of a row statement of the image ("[" name "]" [MIN= | MAX=] terms
+  // [relation [-] number] ";") straight out, as the symbol steps write it: each term's
+  // operators follow its operands at once, a leading minus goes where its precedence puts
+  // it (before a coefficient's product, or after it), "+" and "-" add and subtract. False
+  // when the image holds anything else.
+  bool image_row(int32_t& k, std::vector<int32_t>& known) {
+    const bool negfirst = unaryprec >= nprec(T_MUL, L.UNARYM);  // NEGATE before the product
+    int32_t id = 0, tok = image_token(k, id);
+    if (tok != T_LBRK) return false;
+    firsttok = false;
+    op(BEGROW);
+    begun = true;
+    if (image_token(k, id) != T_NAME || (sym.namelen = imagename_(W, L, id, sym.name)) == 0) return false;
+    row_name();
+    if (image_token(k, id) != T_RBRK) return false;
+    tok = image_token(k, id);
+    if (tok == T_MAXEQ || tok == T_MINEQ) {
+      rowtype = tok == T_MAXEQ ? 2 : -2;
+      tok = image_token(k, id);
+    }
+    // the terms: [sign] [number "*"] name, or [sign] number alone
+    for (bool first = true;; first = false) {
+      const bool minus = tok == T_MINUS, sign = minus || tok == T_PLUS;
+      if (sign) tok = image_token(k, id);
+      if (tok != T_NUMBER && tok != T_NAME) break;
+      const bool negate = first && minus;
+      if (tok == T_NUMBER) {
+        pushn(sym.val);
+        if (negate && negfirst) op(NEGATE);
+        int32_t id2 = 0;
+        const int32_t at = k;
+        if (image_token(k, id2) == T_MUL) {
+          if (image_token(k, id) != T_NAME || !image_operand(id, known)) return false;
+          op(MULOP);
+          if (negate && !negfirst) op(NEGATE);
+        } else {
+          k = at;  // a number alone: the token after it is read again
+          if (negate && !negfirst) op(NEGATE);
+        }
+      } else {
+        if (!image_operand(id, known)) return false;
+        if (negate) op(NEGATE);
+      }
+      if (!first && sign) op(minus ? SUBOP : ADDOP);
+      if (first && sign && !minus) return false;  // a leading "+": not the import's
+      tok = image_token(k, id);
+    }
+    if (tok == T_LE || tok == T_GE || tok == T_EQ) {
+      relation(tok);
+      tok = image_token(k, id);
+      const bool minus = tok == T_MINUS;
+      if (minus) tok = image_token(k, id);
+      if (tok != T_NUMBER) return false;
+      pushn(sym.val);
+      if (minus) op(NEGATE);
+      tok = image_token(k, id);
+    } else if (rowtype == NOREL) {
+      return false;
+    }
+    if (tok != T_SEMI) return false;
+    end_statement();
+    return L.OPDEPTH == 0;
+  }
+  // Writes the code of a bound statement of the image (@BND( [-]number, name, [-]number),
+  // @FREE, @GIN or @BIN of a name, and ";") straight out, as the symbol steps write it: a
+  // minus after its number, the function's operator after its arguments. False when the
+  // image holds anything else.
+  bool image_bound(int32_t& k, std::vector<int32_t>& known) {
+    int32_t id = 0;
+    const int32_t fn = image_token(k, id);
+    if (fn != T_BND && fn != T_FREE && fn != T_GIN && fn != T_BIN) return false;
+    firsttok = false;
+    op(BEGROW);
+    begun = true;
+    // [-] number, then the token after it
+    auto number = [&](int32_t tok) {
+      const bool minus = tok == T_MINUS;
+      if (minus) tok = image_token(k, id);
+      if (tok != T_NUMBER) return false;
+      pushn(sym.val);
+      if (minus) op(NEGATE);
+      return true;
+    };
+    if (fn == T_BND && (!number(image_token(k, id)) || image_token(k, id) != T_COMMA)) return false;
+    if (image_token(k, id) != T_NAME || !image_operand(id, known)) return false;
+    if (fn == T_BND && (image_token(k, id) != T_COMMA || !number(image_token(k, id)))) return false;
+    if (image_token(k, id) != T_RPAR || image_token(k, id) != T_SEMI) return false;
+    static const int32_t sop[] = {GINOP, BNDOP, BINOP, FREEOP};
+    rowtype = 3;
+    op(sop[fn - T_GIN]);
+    end_statement();
+    return L.OPDEPTH == 0;
+  }
   // Compiles one statement of the token image from word k on, as flat_row compiles its
   // text; known[id] is the variable of image name id once it has been looked up. False
   // when the image leaves a symbol to the general loop or ends inside the statement.
   bool image_statement(int32_t& k, std::vector<int32_t>& known) {
     if (L.TRACELV > 1 || L.CALCON != 0 || L.SCANMD == 1 || L.SETMODE != 0 || section != 0) return false;
+    // rows and bounds are written straight out where the operator stack would hold them as
+    // it does: the limit leaves room for a function's bracket and two operators, and "*"
+    // and then "+" or "-" bind as usual
+    const int32_t first = k <= L.IMGLEN ? iget(W, L, L.IMGBLK, k) & ((1 << IMGTOKBITS) - 1) : 0;
+    if (L.OPLIMIT >= 6 && unaryprec >= nprec(T_PLUS, L.UNARYM) && nprec(T_MUL, L.UNARYM) >= nprec(T_PLUS, L.UNARYM)) {
+      if (first == T_LBRK) return image_row(k, known);
+      if (first == T_BND || first == T_FREE || first == T_GIN || first == T_BIN) return image_bound(k, known);
+    }
     for (int32_t state = 1; k <= L.IMGLEN;) {
       const int32_t w = iget(W, L, L.IMGBLK, k++);
       const int32_t tok = w & ((1 << IMGTOKBITS) - 1), id = w >> IMGTOKBITS;
