@@ -58,7 +58,7 @@ bool imported(Import& s, const fs::path& f) { return s.load(f, 1) == 0 || s.load
 
 // A file with what the import writes in every form: a title, an objective with a constant
 // and a leading negative term, empty and zero rows, every bound type, integer markers,
-// names the import repairs, tiny and large numbers.
+// a row of no entries that 0 does not meet, names the import repairs, tiny and large numbers.
 const char* const kEdge =
     "NAME          Edge case  one\n"
     "ROWS\n"
@@ -68,6 +68,7 @@ const char* const kEdge =
     " E  MYEQN\n"
     " L  empty\n"
     " G  NEG\n"
+    " G  ZEROG\n"
     "COLUMNS\n"
     "    x1        COST      -1.0         LIM1         1.0\n"
     "    x1        LIM2       1.0\n"
@@ -81,7 +82,7 @@ const char* const kEdge =
     "RHS\n"
     "    RHS       COST      -4.5         LIM1         4.0\n"
     "    RHS       LIM2      -1.0         MYEQN        -0.0\n"
-    "    RHS       NEG       -2.0\n"
+    "    RHS       NEG       -2.0         ZEROG        1.0\n"
     "BOUNDS\n"
     " UP BND       x1         4.0\n"
     " MI BND       X-2\n"
@@ -136,6 +137,27 @@ TEST(MpsImage, StandsOnlyForTheTextItWasMadeWith) {
   const Compiled edited = compiled(a), fromtext = compiled(b);
   EXPECT_EQ(edited.used, 0);
   EXPECT_TRUE(edited == fromtext);
+}
+
+TEST(MpsImage, AStatementItCannotCompileSendsTheCompileBackToTheText) {
+  // an operator stack of two: the first row fails in the image as in the text, and the
+  // text's compile gives its message (one session at a time: the terminal is the session's)
+  const fs::path f = fs::path(QUIRN_SOURCE_DIR) / "tests" / "data" / "netlib" / "afiro.mps";
+  auto run = [&](bool image, Compiled& c) {
+    Import s;
+    EXPECT_EQ(s.load(f, 1), 0);
+    if (!image) rlsimage_(s.L);
+    s.L.CMPLIM1 = 2;
+    c = compiled(s);
+    EXPECT_EQ(s.L.IMGBLK, 0);
+    return s.terminal();
+  };
+  Compiled fromimage, fromtext;
+  const std::string withimage = run(true, fromimage), withtext = run(false, fromtext);
+  EXPECT_TRUE(fromimage == fromtext);
+  EXPECT_NE(fromimage.err, 0);
+  EXPECT_EQ(withimage, withtext);
+  EXPECT_NE(withimage.find("operator stack"), std::string::npos) << withimage;
 }
 
 }  // namespace
