@@ -94,8 +94,8 @@ bool imageholds(const Work& W, const MasterRecord& L) {
 // How the compile of the text ended; "again" when it is to start over from the text alone.
 enum class Compiled { ok, failed, again };
 
-// Compiles the model text, or after its first statement the token image that stands for
-// it; failed after its message.
+// Compiles the model text, or the token image that stands for it; failed after its message,
+// again when the image held a statement it could not compile.
 Compiled compile_model(Work& W, MasterRecord& L, bool image) {
   int32_t total = bgeti(W, L, L.LINEIX, L.MODLINES + 1) - 1;
   static const char KMAWDL[] = "MODEL:";

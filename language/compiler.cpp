@@ -1051,18 +1051,13 @@ struct Compiler {
       if (first == T_LBRK) return image_row(k, known);
       if (first == T_BND || first == T_FREE || first == T_GIN || first == T_BIN) return image_bound(k, known);
     }
-    for (int32_t state = 1; k <= L.IMGLEN;) {
-      const int32_t w = iget(W, L, L.IMGBLK, k++);
-      const int32_t tok = w & ((1 << IMGTOKBITS) - 1), id = w >> IMGTOKBITS;
+    for (int32_t state = 1;;) {
+      int32_t id = 0;
+      const int32_t tok = image_token(k, id);
       const int32_t ns = flat_next(state, tok);
       if (ns == 0 || (state == 1 && (begun || !firsttok))) return false;
       int32_t v = 0;
-      if (tok == T_NUMBER) {
-        if (k + 1 > L.IMGLEN) return false;
-        int32_t w2[2] = {iget(W, L, L.IMGBLK, k), iget(W, L, L.IMGBLK, k + 1)};
-        k += 2;
-        std::memcpy(&sym.val, w2, sizeof sym.val);
-      } else if (tok == T_NAME) {
+      if (tok == T_NAME) {
         if (id < 1 || id >= (int32_t)known.size()) return false;
         v = ns == 3 ? known[(size_t)id] : 0;
         if (v == 0 && (sym.namelen = imagename_(W, L, id, sym.name)) == 0) return false;
@@ -1075,7 +1070,6 @@ struct Compiler {
       // a name that compiled to a variable is that variable from here on
       if (looked && lastop == PUSHV && lastoppos == L.CODELEN - 1) known[(size_t)id] = code(L.CODELEN);
     }
-    return false;
   }
 
   // ---- the row of a state ----

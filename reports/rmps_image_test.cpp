@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate/genmod.h"
@@ -101,24 +102,27 @@ TEST(MpsImage, CompilesAsTheTextForEveryFileOfTheTree) {
   files.push_back(edge);
   int used = 0;
   for (const fs::path& f : files) {
-    for (int32_t unarym : {1, 0}) {
+    // both precedences of a leading minus; an operator stack of 5 takes the rows symbol by
+    // symbol (and sends a bound, which needs 6, back to the text)
+    for (auto [unarym, oplimit] : {std::pair{1, 0}, {0, 0}, {1, 5}, {0, 5}}) {
       Import a, b;
       a.L.UNARYM = b.L.UNARYM = unarym;
+      a.L.CMPLIM1 = b.L.CMPLIM1 = oplimit;
       if (!imported(a, f)) continue;
       ASSERT_TRUE(imported(b, f)) << f;
       rlsimage_(b.L);  // b compiles its text
       const Compiled fromimage = compiled(a), fromtext = compiled(b);
       EXPECT_EQ(fromtext.used, 0) << f;
-      EXPECT_TRUE(fromimage == fromtext) << f << " unary minus " << unarym;
+      EXPECT_TRUE(fromimage == fromtext) << f << " unary minus " << unarym << " operators " << oplimit;
       EXPECT_EQ(a.L.IMGBLK, 0) << f;  // one compile's worth
       used += fromimage.used > 0;
-      if (f == edge) {
+      if (f == edge && oplimit == 0) {
         EXPECT_EQ(fromimage.used, (int32_t)fromimage.stmts.size() - 1) << "the edge file, whole";
       }
     }
   }
   fs::remove(edge);
-  EXPECT_GE(used, 60);  // most files compile from their images
+  EXPECT_GE(used, 120);  // most files compile from their images
 }
 
 TEST(MpsImage, StandsOnlyForTheTextItWasMadeWith) {
