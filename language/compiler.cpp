@@ -969,7 +969,10 @@ struct Compiler {
     for (bool first = true;; first = false) {
       const bool minus = tok == T_MINUS, sign = minus || tok == T_PLUS;
       if (sign) tok = image_token(k, id);
-      if (tok != T_NUMBER && tok != T_NAME) break;
+      if (tok != T_NUMBER && tok != T_NAME) {
+        if (sign) return false;  // a sign with no term after it
+        break;
+      }
       const bool negate = first && minus;
       if (tok == T_NUMBER) {
         pushn(sym.val);
