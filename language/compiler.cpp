@@ -854,7 +854,8 @@ struct Compiler {
   // Takes a symbol of a flat row (tok, leading to state ns; a number in sym.val, a name in
   // sym.name) as the general loop takes it; a name operand already known to be variable v
   // is pushed as v when v is not 0. True when that ended the statement.
-  bool take(int32_t& state, int32_t tok, int32_t ns, int32_t v) {
+  // (in line: the flat-row path takes every symbol of a typed model's rows through it)
+  __attribute__((always_inline)) bool take(int32_t& state, int32_t tok, int32_t ns, int32_t v) {
     if (state == 1) {
       firsttok = false;
       op(BEGROW);
