@@ -969,6 +969,7 @@ struct Compiler {
     // the terms: [sign] [number "*"] name, or [sign] number alone
     for (bool first = true;; first = false) {
       const bool minus = tok == T_MINUS, sign = minus || tok == T_PLUS;
+      if (first && sign && !minus) return false;  // a leading "+": not the import's
       if (sign) tok = image_token(k, id);
       if (tok != T_NUMBER && tok != T_NAME) {
         if (sign) return false;  // a sign with no term after it
@@ -993,7 +994,6 @@ struct Compiler {
         if (negate) op(NEGATE);
       }
       if (!first && sign) op(minus ? SUBOP : ADDOP);
-      if (first && sign && !minus) return false;  // a leading "+": not the import's
       tok = image_token(k, id);
     }
     if (tok == T_LE || tok == T_GE || tok == T_EQ) {
@@ -2097,7 +2097,6 @@ void getrowdim_(const Work& W, const MasterRecord& L, int32_t& result) {
   }
 }
 
-// Compiles one statement (or one section) of the modelling language.
 namespace {
 // The per-statement start of a compile call: the stacks empty, the limits in force.
 void statement_start(MasterRecord& L) {
@@ -2123,6 +2122,7 @@ bool cmpimage_(Work& W, MasterRecord& L, int32_t& k, std::vector<int32_t>& known
   }
 }
 
+// Compiles one statement (or one section) of the modelling language.
 void cmpexpqrn_(Work& W, MasterRecord& L, int32_t& state, int32_t& errarg, int32_t& nerr) {
   nerr = 0;
   statement_start(L);

@@ -45,10 +45,20 @@ void putimage_(Work& W, MasterRecord& L, const ImageOut& img) {
   L.IMGBIG = img.big;
 }
 
-bool imagetext_(const Work& W, const MasterRecord& L, int32_t id, std::string& text) {
+namespace {
+// The characters of image name id: from, to (bytes after the block's start); false when
+// there is no such name.
+bool namerange(const Work& W, const MasterRecord& L, int32_t id, int32_t& from, int32_t& to) {
   if (id < 1 || id > L.IMGNAMES) return false;
-  const int32_t from = iget(W, L, L.IMGNIX, id), to = iget(W, L, L.IMGNIX, id + 1);
-  if (to < from) return false;
+  from = iget(W, L, L.IMGNIX, id);
+  to = iget(W, L, L.IMGNIX, id + 1);
+  return to >= from;
+}
+}  // namespace
+
+bool imagetext_(const Work& W, const MasterRecord& L, int32_t id, std::string& text) {
+  int32_t from = 0, to = 0;
+  if (!namerange(W, L, id, from, to)) return false;
   text.assign((size_t)(to - from), ' ');
   cgets(W, wbyte(L.START[L.IMGNAM]) + from, text.data(), to - from);
   return true;
@@ -57,8 +67,8 @@ bool imagetext_(const Work& W, const MasterRecord& L, int32_t id, std::string& t
 int32_t imagename_(const Work& W, const MasterRecord& L, int32_t id, char* name) {
   std::memset(name, ' ', NAMELEN);
   name[NAMELEN] = 0;
-  if (id < 1 || id > L.IMGNAMES) return 0;
-  const int32_t from = iget(W, L, L.IMGNIX, id), to = iget(W, L, L.IMGNIX, id + 1);
+  int32_t from = 0, to = 0;
+  if (!namerange(W, L, id, from, to)) return 0;
   const int32_t n = to - from;
   if (n < 1 || n > NAMELEN) return 0;
   cgets(W, wbyte(L.START[L.IMGNAM]) + from, name, n);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 #include "language/lang.h"
+#include "language/vocab.h"
 #include "session/modeltext.h"
 
 // A token word: the symbol (vocab.h) in the low 8 bits and, for a name, its number among
@@ -28,16 +29,13 @@ struct ImageOut {
   // Adds a name; its number.
   int32_t addname(std::string_view s);
   void tok(int32_t t) { words.push_back(t); }
-  void name(int32_t id) { words.push_back(id > 0 && id <= IMGMAXNAMES ? id << IMGTOKBITS | 2 : (ok = false, 2)); }
+  void name(int32_t id) { words.push_back(id > 0 && id <= IMGMAXNAMES ? id << IMGTOKBITS | T_NAME : (ok = false, T_NAME)); }
   void number(double a);
 };
 
 // Stores the image in the work store beside the text just installed; without room, or when
 // a statement could not be imaged, there is none.
 void putimage_(Work& W, MasterRecord& L, const ImageOut& img);
-// True when the image may stand for the stored text: it is there, the text is still the
-// one it was made with, and the compile would read the text's symbols as it holds them.
-bool imageholds_(const Work& W, const MasterRecord& L);
 // The text of image name id (any length); false when there is none.
 bool imagetext_(const Work& W, const MasterRecord& L, int32_t id, std::string& text);
 // Name id of the image into name (blank padded to NAMELEN, upper-cased as the scanner reads
