@@ -422,7 +422,9 @@ void wrtbnds_(TextOut& out, ImageOut& img, const MpsModel& m) {
     int32_t len = (int32_t)nm.size();
     if (lo == 0.0 && hi >= INF) continue;
     if (lo <= -INF && hi >= INF) {
-      out.piece(" @FREE( " + nm + ");", len + 10);
+      out.piece(" @FREE( ", len + 10);
+      out.text += nm;
+      out.text += ");";
       img.tok(T_FREE);
       img.name(j + 1);
       img.tok(T_RPAR);
@@ -431,10 +433,17 @@ void wrtbnds_(TextOut& out, ImageOut& img, const MpsModel& m) {
     }
     lo = std::min(std::max(lo, -INF), INF);
     hi = std::min(std::max(hi, -INF), INF);
-    std::string a = prtnum_(std::fabs(lo)), b = prtnum_(std::fabs(hi));
-    std::string s = " @BND( " + std::string(lo < 0 ? "-" : "") + a + ", " + nm + ", " +
-                    std::string(hi < 0 ? "-" : "") + b + ");";
-    out.piece(s, (int32_t)(a.size() + b.size()) + len + 14 + (lo < 0) + (hi < 0));
+    const std::string a = prtnum_(std::fabs(lo)), b = prtnum_(std::fabs(hi));
+    // the statement's length decides the line; its parts go straight into the text
+    out.piece(" @BND( ", (int32_t)(a.size() + b.size()) + len + 14 + (lo < 0) + (hi < 0));
+    if (lo < 0) out.text += '-';
+    out.text += a;
+    out.text += ", ";
+    out.text += nm;
+    out.text += ", ";
+    if (hi < 0) out.text += '-';
+    out.text += b;
+    out.text += ");";
     img.tok(T_BND);
     if (lo < 0) img.tok(T_MINUS);
     img.number(std::fabs(lo));
