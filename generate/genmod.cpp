@@ -85,7 +85,7 @@ constexpr int64_t BIGCODE = 1 << 16;  // words of code from which its block is s
 // the text is still the one it was made with, and the compile reads the text's symbols as
 // the image holds them (no row syntax, no traces past the first level, no parameter
 // names, no number above the largest the model takes).
-bool imageholds(const Work& W, const MasterRecord& L) {
+bool imageholds(const Work& W, MasterRecord& L) {
   const double big = L.BIGNUM > 0.0 ? L.BIGNUM : 1e307;
   return L.IMGBLK > 0 && L.IMGLEN > 0 && L.SYNTAX == 0 && L.TRACELV <= 1 && L.USEPNM == 0 && L.IMGBIG <= big &&
          qtest(compare_(W, L, L.IMGCPY, L.IMGTXT));

@@ -144,6 +144,7 @@ void txtforget_(MasterRecord& L) {
   L.TEXTBLK = L.LINEIX = L.LINEMAP = 0;
   L.TEXTCAP = L.LINECAP = 0;
   L.GENCPY = L.GENLEN = L.SOLCPY = L.SOLLEN = L.SOLSHR = 0;
+  L.TXTDGN = -1;
   L.IMPVARS = L.IMPROWS = 0;
   L.IMGBLK = L.IMGNAM = L.IMGNIX = L.IMGCPY = L.IMGLEN = L.IMGNAMES = L.IMGTXT = 0;
   L.APIBLK = L.APICNT = 0;
@@ -466,6 +467,18 @@ void textdigest(const Work& W, const MasterRecord& L, int32_t n, uint32_t out[4]
 
 constexpr int32_t DIGESTWORDS = 4;
 
+// The text's digest, taken once while the text is held (textheld_) and kept for that while.
+void heldigest(const Work& W, MasterRecord& L, int32_t n, uint32_t out[DIGESTWORDS]) {
+  if (L.TXTHOLD && L.TXTDGN == n) {
+    for (int32_t k = 0; k < DIGESTWORDS; ++k) out[k] = L.TXTDG[k];
+    return;
+  }
+  textdigest(W, L, n, out);
+  if (!L.TXTHOLD) return;
+  for (int32_t k = 0; k < DIGESTWORDS; ++k) L.TXTDG[k] = out[k];
+  L.TXTDGN = n;
+}
+
 }  // namespace
 
 void savmod_(Work& W, MasterRecord& L, int32_t& handle, int32_t& length) {
@@ -484,20 +497,25 @@ void savmod_(Work& W, MasterRecord& L, int32_t& handle, int32_t& length) {
     return;
   }
   uint32_t dg[DIGESTWORDS];
-  textdigest(W, L, n, dg);
+  heldigest(W, L, n, dg);
   for (int32_t k = 0; k < DIGESTWORDS; ++k) wput(W, (int64_t)L.START[handle] + k, (int32_t)dg[k]);
   length = n;
 }
 
-int32_t compare_(const Work& W, const MasterRecord& L, int32_t handle, int32_t length) {
+int32_t compare_(const Work& W, MasterRecord& L, int32_t handle, int32_t length) {
   if (handle <= 0 || L.START[handle] < 1 || L.MODLINES <= 0) return QFALSE;
   if (length != textlen_(W, L)) return QFALSE;
   if (L.LEN[handle] < DIGESTWORDS) return QFALSE;
   uint32_t dg[DIGESTWORDS];
-  textdigest(W, L, length, dg);
+  heldigest(W, L, length, dg);
   for (int32_t k = 0; k < DIGESTWORDS; ++k)
     if ((uint32_t)wget(W, (int64_t)L.START[handle] + k) != dg[k]) return QFALSE;
   return QTRUE;
+}
+
+void holdtext_(MasterRecord& L, bool on) {
+  L.TXTHOLD = on ? 1 : 0;
+  L.TXTDGN = -1;
 }
 
 int32_t tstopt_(Work& W, MasterRecord& L) {

@@ -53,7 +53,11 @@ void deline_(Work& W, MasterRecord& L, int32_t first, int32_t last);
 // (characters and line breaks), not the characters themselves; length gets the text's.
 void savmod_(Work& W, MasterRecord& L, int32_t& handle, int32_t& length);
 // QTRUE when the text is the one savmod_ took into handle (of that length).
-int32_t compare_(const Work& W, const MasterRecord& L, int32_t handle, int32_t length);
+int32_t compare_(const Work& W, MasterRecord& L, int32_t handle, int32_t length);
+// While a command that leaves the text as it is runs (GO and the other commands that
+// generate), the text's digest is taken once and kept: on at the command's start, off (the
+// digest forgotten) at its end.
+void holdtext_(MasterRecord& L, bool on);
 // Takes the copy of the text the solution belongs to; the generation's copy serves while
 // the text is the same.
 void savsol_(Work& W, MasterRecord& L);

@@ -13,6 +13,10 @@ struct ModelTextFields {
   int32_t GENCPY = 0, GENLEN = 0;  // copy (digest) of the text taken at the last generation
   int32_t SOLCPY = 0, SOLLEN = 0;  // copy taken after the last solve that gave a solution
   int32_t SOLSHR = 0;              // 1: that copy is GENCPY's block (SOLCPY is then 0)
+  int32_t TXTHOLD = 0;             // 1 while a command that leaves the text alone runs (GO):
+                                   // the text's digest is then taken once and kept
+  int32_t TXTDGN = -1;             // length of the text that kept digest is of (-1: none)
+  uint32_t TXTDG[4] = {};          // the kept digest
   int32_t IMPVARS = 0, IMPROWS = 0;  // variables and rows (the objective's included) of the
                                      // text RMPS wrote; 0 once another text is entered
   int32_t HAVESOL = 0;             // logical: the solution of the last solve is held

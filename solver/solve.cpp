@@ -723,6 +723,13 @@ int32_t solver_(Work& W, MasterRecord& L, int32_t mode, const char* fname) {
     errmsh_(W, L, 5);
     return QFALSE;
   }
+  // nothing here changes the text: its digest (the image's check, the generation's copy, the
+  // solution's) is taken once
+  struct Held {
+    MasterRecord& L;
+    explicit Held(MasterRecord& l) : L(l) { holdtext_(L, true); }
+    ~Held() { holdtext_(L, false); }
+  } held(L);
   // the matrix copy of the last GO's model, not yet built, is built before this command
   // keeps, reads or replaces that model
   latematrix_(W, L);

@@ -135,6 +135,31 @@ TEST(ModelText, DeleteMovesLinesUpAndKeepsTheStoreTight) {
   }
 }
 
+// While the text is held (a GO) its digest is taken once and serves every copy and check;
+// the hold's end forgets it, so a change after the hold is seen again.
+TEST(ModelText, DigestKeptWhileHeldIsForgottenAfter) {
+  TextSession t;
+  t.store({"MAX = X;", "X < 5;"});
+  int32_t h = 0, n = 0;
+  holdtext_(t.L, true);
+  savmod_(t.W, t.L, h, n);
+  EXPECT_EQ(t.L.TXTDGN, n);
+  EXPECT_EQ(compare_(t.W, t.L, h, n), QTRUE);
+  holdtext_(t.L, false);
+  EXPECT_EQ(t.L.TXTDGN, -1);
+  txtput(t.W, t.L, 1, 'm');  // same length, one character differs
+  EXPECT_EQ(compare_(t.W, t.L, h, n), QFALSE);
+  holdtext_(t.L, true);  // a new hold digests the changed text
+  EXPECT_EQ(compare_(t.W, t.L, h, n), QFALSE);
+  int32_t h2 = 0, n2 = 0;
+  savmod_(t.W, t.L, h2, n2);
+  holdtext_(t.L, false);
+  EXPECT_EQ(compare_(t.W, t.L, h2, n2), QTRUE);
+  txtput(t.W, t.L, 1, 'M');
+  EXPECT_EQ(compare_(t.W, t.L, h, n), QTRUE);
+  EXPECT_EQ(compare_(t.W, t.L, h2, n2), QFALSE);
+}
+
 TEST(ModelText, CopiesTellWhetherTheTextChanged) {
   TextSession t;
   t.store({"MAX = X;", "X < 5;"});
