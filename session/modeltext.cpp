@@ -467,7 +467,7 @@ void textdigest(const Work& W, const MasterRecord& L, int32_t n, uint32_t out[4]
 
 constexpr int32_t DIGESTWORDS = 4;
 
-// The text's digest, taken once while the text is held (textheld_) and kept for that while.
+// The text's digest, taken once while the text is held (holdtext_) and kept for that while.
 void heldigest(const Work& W, MasterRecord& L, int32_t n, uint32_t out[DIGESTWORDS]) {
   if (L.TXTHOLD && L.TXTDGN == n) {
     for (int32_t k = 0; k < DIGESTWORDS; ++k) out[k] = L.TXTDG[k];
