@@ -475,7 +475,9 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     int32_t method = L.NLVARS > 0 ? 0 : L.SOLVEL;
     bool gop = L.NLVARS > 0 && L.SLVUSE == 1;
     phasetime_("solve starts");
+    storepages_(W, false);
     r = gop ? FBRSOLVEGOP_(M) : FBROPTIMIZE_(M, method);
+    storepages_(W, true);
     if (codepack > 0) {
       trimheap_();  // the solve's freed work arrays go back before the code's pages return
       unpackblk_(W, L, L.CODEBLK, codepack);
@@ -545,7 +547,9 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     if (L.MODSTAT == 11) return outputs();
   } else {
     bool gop = L.SLVUSE == 1;
+    storepages_(W, false);
     r = gop ? FBRSOLVEGOP_(M) : FBRSOLVEMIP_(M);
+    storepages_(W, true);
     const int32_t solved = r;
     updatefinalsolutionstatus_(L);
     int32_t rc = FBRSETCALLBACK_(M, nullptr, nullptr);

@@ -243,6 +243,11 @@ void giveback_(Work& a, MasterRecord& L) {
   trimheap_();
 }
 
+// Lets the store take large pages again, or keeps it to small ones while a long step (a
+// solve) leaves it alone: pilot87's 2.6 MB of store pages, spread over four 2 MB stretches,
+// were merged into 8 MB part-way through its solve.
+void storepages_(Work& a, bool large) { a.w.largepages(large); }
+
 // Hands the allocator's free heap memory back to the system when there are megabytes of it.
 void trimheap_() {
 #if defined(__GLIBC__)

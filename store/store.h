@@ -24,6 +24,7 @@ void rlsblk_(MasterRecord& L, int32_t& handle);
 void cmpact_(Work& a, MasterRecord& L);
 int64_t dropfree_(Work& a, MasterRecord& L);  // free words' pages back to the system; bytes
 void giveback_(Work& a, MasterRecord& L);  // free store pages and free heap memory back
+void storepages_(Work& a, bool large);  // whether the store may take large pages
 // Keeps the words of a block packed in a heap block (its id into packid) and hands the
 // block's pages back to the system; the block keeps its place and must not be read or
 // written until unpacked. False, nothing changed, when there is nothing to gain or no heap.

@@ -58,6 +58,17 @@ class Words {
       for (size_t k = 0; k < n; ++k) p_[k] = v;
   }
   void clear() { release(); }
+  // Whether a mapped array may be backed by large pages. Asked for at the start, as a model
+  // is built in long runs; taken back while a long step touches little of the array (a
+  // solve), since the kernel's background merging otherwise fills each sparsely used 2 MB
+  // stretch with zero pages and holds them. Pages already large stay as they are.
+  void largepages(bool on) {
+#ifdef MADV_HUGEPAGE
+    if (p_ && n_ * 4 >= MAPPED) ::madvise(p_, n_ * 4, on ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+#else
+    (void)on;
+#endif
+  }
   void shrink_to_fit() {}
   // Hands the whole pages within words k..k+n-1 of a mapped array back to the system; they
   // read as zero when next touched. An array from calloc keeps its memory. Returns the bytes
