@@ -33,7 +33,7 @@ namespace {
 
 // Bytes of scalar lists from which GO drops them before its solve.
 constexpr int64_t BIGLISTS = int64_t(1) << 20;
-// Words of code from which a linear model's code is kept packed through the library's solve.
+// Words from which a linear model's code, and its text, are kept packed through the library's solve.
 constexpr int32_t BIGCODE = 1 << 18;
 
 // The message for a solve that stopped before its end: an iteration limit reached (the
@@ -465,10 +465,14 @@ int32_t solveit_(Work& W, MasterRecord& L) {
   }
   brbupdt_(" Solving model ...");
   L.INTRPTD = QFALSE;
-  // A large linear model's code is not read while the library solves it: meanwhile it is kept
-  // packed (under half its size) and its pages are not held through the solve's peak.
-  int32_t codepack = 0;
-  if (!integer && L.NLVARS == 0 && L.CODELEN >= BIGCODE) packblk_(W, L, L.CODEBLK, codepack);
+  // A large linear model's code and text are not read while the library solves it: meanwhile
+  // they are kept packed (a fourth to a seventeenth of their size) and their pages are not
+  // held through the solve's peak.
+  int32_t codepack = 0, textpack = 0;
+  if (!integer && L.NLVARS == 0 && L.CODELEN >= BIGCODE) {
+    packblk_(W, L, L.CODEBLK, codepack);
+    if (L.TEXTBLK > 0 && L.LEN[L.TEXTBLK] >= BIGCODE) packblk_(W, L, L.TEXTBLK, textpack);
+  }
   // the solve is usually the session's peak: what is free goes back before it
   giveback_(W, L);
   if (!integer) {
@@ -478,8 +482,9 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     storepages_(W, false);
     r = gop ? FBRSOLVEGOP_(M) : FBROPTIMIZE_(M, method);
     storepages_(W, true);
-    if (codepack > 0) {
+    if (codepack > 0 || textpack > 0) {
       trimheap_();  // the solve's freed work arrays go back before the code's pages return
+      unpackblk_(W, L, L.TEXTBLK, textpack);
       unpackblk_(W, L, L.CODEBLK, codepack);
     }
     updatefinalsolutionstatus_(L);

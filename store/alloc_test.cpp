@@ -290,8 +290,9 @@ TEST(Allocator, FreePagesGoBackAndBlocksStayIntact) {
 }
 
 // A packed block hands its pages back (its words read as zero meanwhile) and comes back word
-// for word, every magnitude and sign; the blocks around it and the heap are untouched. A small
-// array from calloc has nothing to give: nothing is packed and nothing changes.
+// for word, every magnitude and sign; the blocks around it and the heap are untouched. Words
+// that do not shrink, and a small array from calloc, which has nothing to give, are left as
+// they are: nothing is packed and nothing changes.
 TEST(Allocator, PackedBlockComesBackWordForWord) {
   TestStore s(1 << 20);  // 4 MB: a mapped array
   int32_t a = s.take(1000), code = s.take(100000), c = s.take(500);
@@ -314,6 +315,12 @@ TEST(Allocator, PackedBlockComesBackWordForWord) {
   for (size_t k = 0; k < want.size(); ++k) ASSERT_EQ(s.a.w[(size_t)s.L.START[code] + k], want[k]) << k;
   EXPECT_TRUE(s.intact(a, 1000) && s.intact(c, 500));
   expectConsistent(s);
+
+  for (size_t k = 0; k < want.size(); ++k) s.a.w[(size_t)s.L.START[code] + k] = want[k] = (int32_t)rng();
+  EXPECT_FALSE(packblk_(s.a, s.L, code, pack));
+  EXPECT_EQ(pack, 0);
+  EXPECT_EQ(heapcount_(), heapblocks);
+  for (size_t k = 0; k < want.size(); ++k) ASSERT_EQ(s.a.w[(size_t)s.L.START[code] + k], want[k]) << k;
 
   TestStore t(4000);
   int32_t d = t.take(3000);
