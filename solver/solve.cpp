@@ -483,7 +483,7 @@ int32_t solveit_(Work& W, MasterRecord& L) {
     r = gop ? FBRSOLVEGOP_(M) : FBROPTIMIZE_(M, method);
     storepages_(W, true);
     if (codepack > 0 || textpack > 0) {
-      trimheap_();  // the solve's freed work arrays go back before the code's pages return
+      trimheap_();  // the solve's freed work arrays go back before the packed pages return
       unpackblk_(W, L, L.TEXTBLK, textpack);
       unpackblk_(W, L, L.CODEBLK, codepack);
     }

@@ -5,7 +5,6 @@
 // and found equal to its words, so that unpacking gives them back or nothing.
 #include <zstd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +63,6 @@ bool packblk_(Work& a, MasterRecord& L, int32_t handle, int32_t& packid) {
   tmp.reset();
   if (!readsback(out, bytes, words, n4) || a.w.drop((size_t)start, (size_t)n) == 0) {
     rlsblkcm_(packid);
-    packid = 0;
     return false;
   }
   return true;
@@ -81,5 +79,4 @@ void unpackblk_(Work& a, MasterRecord& L, int32_t handle, int32_t& packid) {
   const size_t got = ZSTD_decompress(reinterpret_cast<char*>(a.w.data() + start), (size_t)n * 4, in, (size_t)bytes);
   if (ZSTD_isError(got) || got != (size_t)n * 4) fatal_(L, "A packed block of the store did not unpack; the session stops.");
   rlsblkcm_(packid);
-  packid = 0;
 }
