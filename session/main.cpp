@@ -16,15 +16,17 @@ namespace {
 // The block that fills the heap up to a 2 MB boundary, held for the whole session.
 void* g_heapfill = nullptr;
 
-// Moves the free top of the heap to a 2 MB boundary and asks for large pages on the 4 MB
+// Moves the free top of the heap to a 2 MB boundary and asks for a large page on the 2 MB
 // past it. The session's first megabytes of small blocks (the record, the model's lists,
 // the solver's copies of the model and its factors) then come in a fault or two instead of a
-// fault per 4 KB page, about 240 of the 570 faults of a small integer model. The filling
+// fault per 4 KB page, about 240 of the 570 faults of a small integer model. One large page,
+// not two: a second one was held whole (2 MB of peak) by a model that wrote a few pages
+// into it, and the heap past the first takes small pages as it is written. The filling
 // block is written only at its header, in a page the heap already had, so it takes no memory;
 // when the allocator does not place it where the heap's top was, nothing is changed.
 void largePageHeap() {
   constexpr uintptr_t huge = uintptr_t{2} << 20;
-  constexpr size_t stretch = 2 * huge;
+  constexpr size_t stretch = huge;
   constexpr uintptr_t word = sizeof(size_t);   // a block's size field; its header is two
   const uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
   // The filling block ends where the top's header then sits, in the last page below the
