@@ -400,6 +400,54 @@ double lp_dual_bound(const LpArrays& a, const double* y, double sense) {
   return static_cast<double>(bound - 1e-18L * size);
 }
 
+namespace {
+// The bounds the rows imply on each column, from the other columns' bounds (one pass, no
+// chaining; infinite where no row gives one). Each row's sides are widened by what a point
+// that lp_point_feasible lets through may miss them by, and more, so that rounding in the
+// sums never makes a bound tighter than the rows allow.
+void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<double>& iup) {
+  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  // each row's least and greatest activity over the finite bounds, the count of terms without
+  // end on each side, and the size of the finite terms
+  std::vector<double> lo(nr, 0.0), hi(nr, 0.0), mag(nr, 0.0);
+  std::vector<int> lofree(nr, 0), hifree(nr, 0);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double v = a.value[p];
+      if (v == 0.0) continue;
+      const int i = a.rowidx[p];
+      const double down = v > 0 ? a.collb[j] : a.colub[j], up = v > 0 ? a.colub[j] : a.collb[j];
+      if (finite(down)) lo[i] += v * down, mag[i] += std::fabs(v * down);
+      else ++lofree[i];
+      if (finite(up)) hi[i] += v * up, mag[i] += std::fabs(v * up);
+      else ++hifree[i];
+    }
+  ilo.assign(n, -HUGE_VAL);
+  iup.assign(n, HUGE_VAL);
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double v = a.value[p];
+      if (v == 0.0) continue;
+      const int i = a.rowidx[p];
+      const double down = v > 0 ? a.collb[j] : a.colub[j], up = v > 0 ? a.colub[j] : a.collb[j];
+      // the least and greatest activity of the row's other terms
+      const bool restlo = lofree[i] - (finite(down) ? 0 : 1) == 0, resthi = hifree[i] - (finite(up) ? 0 : 1) == 0;
+      const double least = lo[i] - (finite(down) ? v * down : 0.0), most = hi[i] - (finite(up) ? v * up : 0.0);
+      const auto widen = [&](double side) { return 1e-6 * (1.0 + std::fabs(side) + mag[i]); };
+      // v x <= rowub - least, and v x >= rowlb - most
+      const double top = restlo && finite(a.rowub[i]) ? a.rowub[i] - least + widen(a.rowub[i]) : HUGE_VAL;
+      const double bot = resthi && finite(a.rowlb[i]) ? a.rowlb[i] - most - widen(a.rowlb[i]) : -HUGE_VAL;
+      if (v > 0) {
+        if (top < HUGE_VAL) iup[j] = std::min(iup[j], top / v);
+        if (bot > -HUGE_VAL) ilo[j] = std::max(ilo[j], bot / v);
+      } else {
+        if (top < HUGE_VAL) ilo[j] = std::max(ilo[j], top / v);
+        if (bot > -HUGE_VAL) iup[j] = std::min(iup[j], bot / v);
+      }
+    }
+}
+}  // namespace
+
 std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const double* x, const double* y, double sense,
                                                      double z) {
   const int n = static_cast<int>(a.collb.size());
@@ -407,6 +455,8 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
   row_activity(a, x, act, amag);
   const std::vector<double> kept = sign_kept(a, act, amag, y, sense);
   std::vector<std::pair<int, double>> open;
+  std::vector<double> price;  // each open column's reduced cost
+  const double small = 1e-7 * (1.0 + std::fabs(z));
   for (int j = 0; j < n; ++j) {
     double mag;
     const double d = reduced_cost(a, j, kept.data(), &mag);
@@ -414,11 +464,30 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
     // the room to the side the price would move the column to: up for a negative one
     const double side = sense * d < 0 ? a.colub[j] : a.collb[j];
     const double room = finite(side) ? std::fabs(side - x[j]) : HUGE_VAL;
-    if (std::fabs(d) * room <= 1e-7 * (1.0 + std::fabs(z))) continue;
+    if (std::fabs(d) * room <= small) continue;
     const double want = 1e-5 * (1.0 + mag);
-    if (std::fabs(d) < want) open.emplace_back(j, (want / std::fabs(d) - 1.0) * d);
+    if (std::fabs(d) < want) open.emplace_back(j, (want / std::fabs(d) - 1.0) * d), price.push_back(d);
   }
-  return open;
+  if (open.empty()) return open;
+  // A column the rows hold close by cannot gain much either: each price times the room the
+  // rows leave its column is what the objective could gain by it, and the columns whose gains
+  // together stay under a thousandth of that 1e-7 are closed. On pilot87 the rows held 9 of
+  // the 10 columns its bounds left open within gains of 1e-10, and each open column costs
+  // the primal simplex its way to the moved costs' optimum and back (2,600 iterations there).
+  std::vector<double> ilo, iup;
+  implied_bounds(a, ilo, iup);
+  double gained = 0.0;
+  std::vector<std::pair<int, double>> still;
+  for (size_t k = 0; k < open.size(); ++k) {
+    const int j = open[k].first;
+    const bool upward = sense * price[k] < 0;
+    const double far = upward ? iup[j] : ilo[j];
+    const double room = std::isfinite(far) ? std::max(0.0, upward ? far - x[j] : x[j] - far) : HUGE_VAL;
+    const double gain = std::fabs(price[k]) * room;
+    if (gained + gain <= 1e-3 * small) gained += gain;
+    else still.push_back(open[k]);
+  }
+  return still;
 }
 
 std::vector<double> lp_row_certificate(const LpArrays& a) {

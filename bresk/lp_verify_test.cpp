@@ -450,6 +450,36 @@ TEST(BreskLpVerify, ALongColumnsPricesSumToItsCost) {
   }
 }
 
+// min -1e-12 x0 at x = 0 with no prices: x0's price is under every tolerance but its own bound
+// is none, so the optimum stands open unless a row holds x0 near. The row x0 + x1 <= 10 (both
+// at least 0) holds it within 10, a gain of 1e-11, closed; through x0 - x1 <= 10, or with x1
+// free in x0 + x1 <= 10, or beside a price of 1e-9 (a gain of 1e-8), x0 stays open.
+TEST(BreskLpVerify, AColumnTheRowsHoldNearIsNoOpenOptimum) {
+  struct Case {
+    const char* name;
+    double c0, a1, lb1;
+    bool open;
+  };
+  for (const Case& c : {Case{"held", -1e-12, 1, 0, false}, Case{"other way", -1e-12, -1, 0, true},
+                        Case{"other free", -1e-12, 1, -DBL_MAX, true}, Case{"larger price", -1e-9, 1, 0, true}}) {
+    for (double sense : {1.0, -1.0}) {
+      LpArrays a;
+      a.colstart = {0, 1, 2};
+      a.rowidx = {0, 0};
+      a.value = {1, c.a1};
+      a.collb = {0, c.lb1};
+      a.colub = {DBL_MAX, DBL_MAX};
+      a.cost = {sense * c.c0, 0};
+      a.rowlb = {-DBL_MAX};
+      a.rowub = {10};
+      const double x[] = {0, 0}, y[] = {0};
+      const auto cols = lp_open_columns(a, x, y, sense, 0.0);
+      const bool x0 = std::any_of(cols.begin(), cols.end(), [](const auto& k) { return k.first == 0; });
+      EXPECT_EQ(x0, c.open) << c.name << " sense " << sense;
+    }
+  }
+}
+
 // Feasible, optimum -89994.348: x1 is fixed at -1, and the first row, 4e6 x1 - 2e-6 x2 with
 // x1 = -1, puts x2 within 1.2e-4 of the second row's 11 only by the rounding of its bound.
 // Without the presolve, Clp's simplex called the model infeasible with no certificate that
