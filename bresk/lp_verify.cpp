@@ -405,23 +405,34 @@ namespace {
 // chaining; infinite where no row gives one). Each row's sides are widened by what a point
 // that lp_point_feasible lets through may miss them by, and more, so that rounding in the
 // sums never makes a bound tighter than the rows allow.
-void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<double>& iup) {
+// Each row's least and greatest activity over the columns' finite bounds, how many of its
+// terms are without end on each side, and the size of its finite terms.
+struct RowReach {
+  std::vector<double> lo, hi, mag;
+  std::vector<int> lofree, hifree;
+};
+RowReach row_reach(const LpArrays& a) {
   const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  // each row's least and greatest activity over the finite bounds, the count of terms without
-  // end on each side, and the size of the finite terms
-  std::vector<double> lo(nr, 0.0), hi(nr, 0.0), mag(nr, 0.0);
-  std::vector<int> lofree(nr, 0), hifree(nr, 0);
+  RowReach r{std::vector<double>(nr, 0.0), std::vector<double>(nr, 0.0), std::vector<double>(nr, 0.0),
+             std::vector<int>(nr, 0), std::vector<int>(nr, 0)};
   for (int j = 0; j < n; ++j)
     for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
       const double v = a.value[p];
       if (v == 0.0) continue;
       const int i = a.rowidx[p];
       const double down = v > 0 ? a.collb[j] : a.colub[j], up = v > 0 ? a.colub[j] : a.collb[j];
-      if (finite(down)) lo[i] += v * down, mag[i] += std::fabs(v * down);
-      else ++lofree[i];
-      if (finite(up)) hi[i] += v * up, mag[i] += std::fabs(v * up);
-      else ++hifree[i];
+      if (finite(down)) r.lo[i] += v * down, r.mag[i] += std::fabs(v * down);
+      else ++r.lofree[i];
+      if (finite(up)) r.hi[i] += v * up, r.mag[i] += std::fabs(v * up);
+      else ++r.hifree[i];
     }
+  return r;
+}
+
+void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<double>& iup) {
+  const int n = static_cast<int>(a.collb.size());
+  const RowReach r = row_reach(a);
+  const auto& [lo, hi, mag, lofree, hifree] = r;
   ilo.assign(n, -HUGE_VAL);
   iup.assign(n, HUGE_VAL);
   for (int j = 0; j < n; ++j)
@@ -491,22 +502,9 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
 }
 
 std::vector<double> lp_row_certificate(const LpArrays& a) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
-  // each row's least and greatest activity over the bounds, how many terms of each are
-  // without end, and the size of the terms
-  std::vector<double> lo(nr, 0.0), hi(nr, 0.0), mag(nr, 0.0);
-  std::vector<int> lofree(nr, 0), hifree(nr, 0);
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const double v = a.value[p];
-      if (v == 0.0) continue;
-      const int i = a.rowidx[p];
-      const double down = v > 0 ? a.collb[j] : a.colub[j], up = v > 0 ? a.colub[j] : a.collb[j];
-      if (finite(down)) lo[i] += v * down, mag[i] += std::fabs(v * down);
-      else ++lofree[i];
-      if (finite(up)) hi[i] += v * up, mag[i] += std::fabs(v * up);
-      else ++hifree[i];
-    }
+  const int nr = static_cast<int>(a.rowlb.size());
+  const RowReach r = row_reach(a);
+  const auto& [lo, hi, mag, lofree, hifree] = r;
   // the row missed by most, relative to its terms; only that one is checked, so the search
   // stays one pass
   int best = -1;
