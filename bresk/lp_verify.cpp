@@ -448,12 +448,14 @@ void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<dou
       // v x <= rowub - least, and v x >= rowlb - most
       const double top = restlo && finite(a.rowub[i]) ? a.rowub[i] - least + widen(a.rowub[i]) : HUGE_VAL;
       const double bot = resthi && finite(a.rowlb[i]) ? a.rowlb[i] - most - widen(a.rowlb[i]) : -HUGE_VAL;
+      // a side that overflowed, or a quotient that did, gives no bound
+      const double t = top / v, b = bot / v;
       if (v > 0) {
-        if (top < HUGE_VAL) iup[j] = std::min(iup[j], top / v);
-        if (bot > -HUGE_VAL) ilo[j] = std::max(ilo[j], bot / v);
+        if (std::isfinite(t)) iup[j] = std::min(iup[j], t);
+        if (std::isfinite(b)) ilo[j] = std::max(ilo[j], b);
       } else {
-        if (top < HUGE_VAL) ilo[j] = std::max(ilo[j], top / v);
-        if (bot > -HUGE_VAL) iup[j] = std::min(iup[j], bot / v);
+        if (std::isfinite(t)) ilo[j] = std::max(ilo[j], t);
+        if (std::isfinite(b)) iup[j] = std::min(iup[j], b);
       }
     }
 }
