@@ -401,10 +401,6 @@ double lp_dual_bound(const LpArrays& a, const double* y, double sense) {
 }
 
 namespace {
-// The bounds the rows imply on each column, from the other columns' bounds (one pass, no
-// chaining; infinite where no row gives one). Each row's sides are widened by what a point
-// that lp_point_feasible lets through may miss them by, and more, so that rounding in the
-// sums never makes a bound tighter than the rows allow.
 // Each row's least and greatest activity over the columns' finite bounds, how many of its
 // terms are without end on each side, and the size of its finite terms.
 struct RowReach {
@@ -429,6 +425,10 @@ RowReach row_reach(const LpArrays& a) {
   return r;
 }
 
+// The bounds the rows imply on each column, from the other columns' bounds (one pass, no
+// chaining; infinite where no row gives one). Each row's sides are widened by 1e-5 of the side
+// and of the row's finite terms: past what lp_point_feasible lets a point miss them by, and
+// far past what rounding in the sums can take, so that no bound is tighter than the rows allow.
 void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<double>& iup) {
   const int n = static_cast<int>(a.collb.size());
   const RowReach r = row_reach(a);
@@ -444,7 +444,7 @@ void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<dou
       // the least and greatest activity of the row's other terms
       const bool restlo = lofree[i] - (finite(down) ? 0 : 1) == 0, resthi = hifree[i] - (finite(up) ? 0 : 1) == 0;
       const double least = lo[i] - (finite(down) ? v * down : 0.0), most = hi[i] - (finite(up) ? v * up : 0.0);
-      const auto widen = [&](double side) { return 1e-6 * (1.0 + std::fabs(side) + mag[i]); };
+      const auto widen = [&](double side) { return 1e-5 * (1.0 + std::fabs(side) + mag[i]); };
       // v x <= rowub - least, and v x >= rowlb - most
       const double top = restlo && finite(a.rowub[i]) ? a.rowub[i] - least + widen(a.rowub[i]) : HUGE_VAL;
       const double bot = resthi && finite(a.rowlb[i]) ? a.rowlb[i] - most - widen(a.rowlb[i]) : -HUGE_VAL;
