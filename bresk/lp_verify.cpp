@@ -401,6 +401,19 @@ double lp_dual_bound(const LpArrays& a, const double* y, double sense) {
 }
 
 namespace {
+// Calls f(i, j, v, down, up) for each nonzero entry v of row i and column j, down and up the
+// column's bounds that take the term to its least and its greatest.
+template <class F>
+void each_term(const LpArrays& a, F f) {
+  const int n = static_cast<int>(a.collb.size());
+  for (int j = 0; j < n; ++j)
+    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
+      const double v = a.value[p];
+      if (v == 0.0) continue;
+      f(a.rowidx[p], j, v, v > 0 ? a.collb[j] : a.colub[j], v > 0 ? a.colub[j] : a.collb[j]);
+    }
+}
+
 // Each row's least and greatest activity over the columns' finite bounds, how many of its
 // terms are without end on each side, and the size of its finite terms.
 struct RowReach {
@@ -408,20 +421,15 @@ struct RowReach {
   std::vector<int> lofree, hifree;
 };
 RowReach row_reach(const LpArrays& a) {
-  const int n = static_cast<int>(a.collb.size()), nr = static_cast<int>(a.rowlb.size());
+  const int nr = static_cast<int>(a.rowlb.size());
   RowReach r{std::vector<double>(nr, 0.0), std::vector<double>(nr, 0.0), std::vector<double>(nr, 0.0),
              std::vector<int>(nr, 0), std::vector<int>(nr, 0)};
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const double v = a.value[p];
-      if (v == 0.0) continue;
-      const int i = a.rowidx[p];
-      const double down = v > 0 ? a.collb[j] : a.colub[j], up = v > 0 ? a.colub[j] : a.collb[j];
+  each_term(a, [&](int i, int, double v, double down, double up) {
       if (finite(down)) r.lo[i] += v * down, r.mag[i] += std::fabs(v * down);
       else ++r.lofree[i];
       if (finite(up)) r.hi[i] += v * up, r.mag[i] += std::fabs(v * up);
       else ++r.hifree[i];
-    }
+  });
   return r;
 }
 
@@ -435,12 +443,7 @@ void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<dou
   const auto& [lo, hi, mag, lofree, hifree] = r;
   ilo.assign(n, -HUGE_VAL);
   iup.assign(n, HUGE_VAL);
-  for (int j = 0; j < n; ++j)
-    for (int p = a.colstart[j]; p < a.colstart[j + 1]; ++p) {
-      const double v = a.value[p];
-      if (v == 0.0) continue;
-      const int i = a.rowidx[p];
-      const double down = v > 0 ? a.collb[j] : a.colub[j], up = v > 0 ? a.colub[j] : a.collb[j];
+  each_term(a, [&](int i, int j, double v, double down, double up) {
       // the least and greatest activity of the row's other terms
       const bool restlo = lofree[i] - (finite(down) ? 0 : 1) == 0, resthi = hifree[i] - (finite(up) ? 0 : 1) == 0;
       const double least = lo[i] - (finite(down) ? v * down : 0.0), most = hi[i] - (finite(up) ? v * up : 0.0);
@@ -457,7 +460,7 @@ void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<dou
         if (std::isfinite(t)) ilo[j] = std::max(ilo[j], t);
         if (std::isfinite(b)) iup[j] = std::min(iup[j], b);
       }
-    }
+  });
 }
 }  // namespace
 
