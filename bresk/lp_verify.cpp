@@ -440,7 +440,9 @@ RowReach row_reach(const LpArrays& a) {
 void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<double>& iup) {
   const int n = static_cast<int>(a.collb.size());
   const RowReach r = row_reach(a);
-  const auto& [lo, hi, mag, lofree, hifree] = r;
+  // plain references, not a structured binding: the lambda below captures them
+  const std::vector<double>&lo = r.lo, &hi = r.hi, &mag = r.mag;
+  const std::vector<int>&lofree = r.lofree, &hifree = r.hifree;
   ilo.assign(n, -HUGE_VAL);
   iup.assign(n, HUGE_VAL);
   each_term(a, [&](int i, int j, double v, double down, double up) {
