@@ -572,9 +572,12 @@ std::vector<std::pair<int, double>> lp_open_columns(const LpArrays& a, const dou
 // which with s's point, feasible on a's rows, proves the model unbounded; `unproven` when the
 // exact simplex's optimum is better than s's but does not meet a's rows in doubles (s is left
 // as it was, and is no optimum); `none` otherwise, s left as it was. The search for a ray
-// keeps within seconds when that is positive, as does the exact simplex. Clp's module.
+// keeps within seconds when that is positive, as does the exact simplex. With give_back, the
+// allocator's free memory goes back to the system before the check's own solve (a model's one
+// solve; a node's is followed by many more, that would fault it in again). Clp's module.
 enum class OpenOutcome { none, better, ray, unproven };
-OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds);
+OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds,
+                                 bool give_back = false);
 // Solves s again, without presolve and from where it stands, until its verdict holds on the
 // arrays: an infeasible one by a certificate (the dual ray, a row or a pair of rows, the
 // question of feasibility alone), an unbounded one by its ray; s may end optimal instead. False

@@ -7,6 +7,10 @@
 #include "bresk/quiet.h"
 #include "bresk/stall_guard.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <ClpEventHandler.hpp>
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
@@ -394,6 +398,13 @@ int longest_column(const LpArrays& a) {
   return k;
 }
 
+// Hands the allocator's free memory back to the system when there are megabytes of it.
+void give_back_heap() {
+#if defined(__GLIBC__)
+  if (mallinfo2().fordblks >= (size_t(4) << 20)) malloc_trim(0);
+#endif
+}
+
 // A column longer than this keeps a model from the barrier: its dense block would take more
 // than 36 MB of factor and about 7e9 operations at every step of the barrier.
 constexpr int kBarrierColumn = 3000;
@@ -454,10 +465,14 @@ void exact_start(ClpSimplex& s, const brmip::ExactOptimum& e);
 double lp_objective(const LpArrays& a, const double* x);
 }  // namespace
 
-OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds) {
+OpenOutcome take_on_open_optimum(ClpSimplex& s, const LpArrays& a, double sense, double seconds, bool give_back) {
   const double z = s.objectiveValue();
   const auto open = lp_open_columns(a, s.primalColumnSolution(), s.dualRowSolution(), sense, z);
   if (open.empty()) return OpenOutcome::none;
+  // The first solve's freed work arrays (its presolved copy and factors) would stay resident
+  // beside the factors of the whole model this check's simplex makes: dfl001's peak 26 MB,
+  // 23.7 MB when they go back first.
+  if (give_back) give_back_heap();
   ClpSimplex q(s);
   for (const auto& [j, delta] : open) q.setObjectiveCoefficient(j, a.cost[j] + delta);
   // The moved cost of a basic column reaches the nonbasic ones only through the prices: a
@@ -1059,7 +1074,7 @@ int solve_lp_by(BRmodel* m, int method, bool second, bool unreduced = false, boo
     if (confirmed && !proven && s->status() == 0) proven = clean_optimum(*s, la, m->sense);
     if (confirmed && s->status() == 2 && second_opinion(s, la, m->sense)) proven = true;
     if (confirmed && proven && s->status() == 0) {
-      const OpenOutcome o = take_on_open_optimum(*s, la, m->sense, seconds_left());
+      const OpenOutcome o = take_on_open_optimum(*s, la, m->sense, seconds_left(), true);
       if (o == OpenOutcome::better) proven = lp_duals_hold(la, s->primalColumnSolution(), s->dualRowSolution(), m->sense);
       if (o == OpenOutcome::unproven) proven = false;
       openray = o == OpenOutcome::ray;
