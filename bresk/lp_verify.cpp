@@ -441,8 +441,11 @@ void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<dou
   const int n = static_cast<int>(a.collb.size());
   const RowReach r = row_reach(a);
   // plain references, not a structured binding: the lambda below captures them
-  const std::vector<double>&lo = r.lo, &hi = r.hi, &mag = r.mag;
-  const std::vector<int>&lofree = r.lofree, &hifree = r.hifree;
+  const std::vector<double>& lo = r.lo;
+  const std::vector<double>& hi = r.hi;
+  const std::vector<double>& mag = r.mag;
+  const std::vector<int>& lofree = r.lofree;
+  const std::vector<int>& hifree = r.hifree;
   ilo.assign(n, -HUGE_VAL);
   iup.assign(n, HUGE_VAL);
   each_term(a, [&](int i, int j, double v, double down, double up) {
