@@ -440,19 +440,13 @@ RowReach row_reach(const LpArrays& a) {
 void implied_bounds(const LpArrays& a, std::vector<double>& ilo, std::vector<double>& iup) {
   const int n = static_cast<int>(a.collb.size());
   const RowReach r = row_reach(a);
-  // plain references, not a structured binding: the lambda below captures them
-  const std::vector<double>& lo = r.lo;
-  const std::vector<double>& hi = r.hi;
-  const std::vector<double>& mag = r.mag;
-  const std::vector<int>& lofree = r.lofree;
-  const std::vector<int>& hifree = r.hifree;
   ilo.assign(n, -HUGE_VAL);
   iup.assign(n, HUGE_VAL);
   each_term(a, [&](int i, int j, double v, double down, double up) {
       // the least and greatest activity of the row's other terms
-      const bool restlo = lofree[i] - (finite(down) ? 0 : 1) == 0, resthi = hifree[i] - (finite(up) ? 0 : 1) == 0;
-      const double least = lo[i] - (finite(down) ? v * down : 0.0), most = hi[i] - (finite(up) ? v * up : 0.0);
-      const auto widen = [&](double side) { return 1e-5 * (1.0 + std::fabs(side) + mag[i]); };
+      const bool restlo = r.lofree[i] - (finite(down) ? 0 : 1) == 0, resthi = r.hifree[i] - (finite(up) ? 0 : 1) == 0;
+      const double least = r.lo[i] - (finite(down) ? v * down : 0.0), most = r.hi[i] - (finite(up) ? v * up : 0.0);
+      const auto widen = [&](double side) { return 1e-5 * (1.0 + std::fabs(side) + r.mag[i]); };
       // v x <= rowub - least, and v x >= rowlb - most
       const double top = restlo && finite(a.rowub[i]) ? a.rowub[i] - least + widen(a.rowub[i]) : HUGE_VAL;
       const double bot = resthi && finite(a.rowlb[i]) ? a.rowlb[i] - most - widen(a.rowlb[i]) : -HUGE_VAL;
